@@ -1,0 +1,68 @@
+#include "Application.h"
+
+#include "Dispatch.h"
+#include "Form.h"
+#include "FormWindow.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+namespace {
+
+// The menu places top-level windows at screen coordinates, which Wayland does not allow: in a
+// Wayland session with XWayland at hand, use the X11 platform unless the user chose one.
+void ChoosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+bool HaveDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+void SetQuitWhenNoFormLoaded(bool on)
+{
+    FormWindow::setQuitWhenNoneLoaded(on);
+}
+
+int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm)
+{
+    ChoosePlatform();
+    const char* name = (argc > 0 && argv[0]) ? argv[0] : "program";
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", name);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetQuitWhenNoFormLoaded(true);
+
+    std::unique_ptr<Form> startup;
+    Dispatch("Load", [&] {
+        startup = makeStartupForm();
+        startup->Show();
+    });
+    int status = 0;
+    if (!FormWindow::All().empty())
+        status = QApplication::exec();
+    SetQuitWhenNoFormLoaded(false);
+    startup.reset();
+    // Windows unloaded from inside a handler are deleted after the dispatch: do it now, while
+    // the application object still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}
+
+}  // namespace forms

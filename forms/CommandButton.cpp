@@ -1,0 +1,30 @@
+#include "CommandButton.h"
+
+#include "Dispatch.h"
+
+#include <QPushButton>
+
+namespace forms {
+
+CommandButton::CommandButton(const Surface& surface) : CommandButton(surface, new QPushButton) {}
+
+CommandButton::CommandButton(const Surface& surface, QPushButton* button)
+    : WindowedControl(surface, button), button_(button)
+{
+    button_->setFocusPolicy(Qt::StrongFocus);
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] {
+        if (Click)
+            Dispatch("Click", [&] { Click(); });
+    });
+}
+
+QString CommandButton::Caption() const { return Widget() ? button_->text() : QString(); }
+
+void CommandButton::setCaption(const QString& caption)
+{
+    if (Widget())
+        button_->setText(caption);
+}
+
+}  // namespace forms

@@ -1,0 +1,55 @@
+#include "Control.h"
+
+#include "DisplayList.h"
+
+namespace forms {
+
+Control::Control(DisplayList& list, int16_t index) : list_(list), z_(list.NextZ()), index_(index)
+{
+}
+
+Control::Control(const Control& model, int16_t index)
+    : list_(model.list_), pixels_(model.pixels_), z_(model.list_.NextZ()), handlers_(model.handlers_),
+      index_(index), visible_(false)
+{
+}
+
+Control::~Control()
+{
+    list_.Remove(*this);
+}
+
+void Control::setVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    list_.Update(*this);
+    list_.Invalidate(pixels_);
+}
+
+void Control::ZOrder()
+{
+    z_ = list_.NextZ();
+    if (visible_)
+        list_.Invalidate(pixels_);
+}
+
+void Control::GeometryChanged()
+{
+    const QRect old = pixels_;
+    pixels_ = ComputePixelRect();
+    list_.Update(*this);
+    if (visible_ && old != pixels_) {
+        list_.Invalidate(old);
+        list_.Invalidate(pixels_);
+    }
+}
+
+void Control::Invalidate() const
+{
+    if (visible_)
+        list_.Invalidate(pixels_);
+}
+
+}  // namespace forms

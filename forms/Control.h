@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QRect>
+#include <cstdint>
+#include <functional>
+
+class QPainter;
+
+namespace forms {
+
+class DisplayList;
+
+// Pointer notifications of a windowless control, shared by all elements of a control array.
+// Button: 1 left, 2 right, 4 middle. Shift: 1 Shift, 2 Ctrl, 4 Alt. X, Y: twips from the
+// control's top-left corner. A control whose handler is empty swallows that notification.
+struct PointerHandlers {
+    std::function<void(int16_t Index, int16_t Button, int16_t Shift, float X, float Y)> MouseDown;
+    std::function<void(int16_t Index, int16_t Button, int16_t Shift, float X, float Y)> MouseMove;
+    std::function<void(int16_t Index, int16_t Button, int16_t Shift, float X, float Y)> MouseUp;
+    std::function<void(int16_t Index)> Click;
+};
+
+// A control without a native window: a plain object in its form's display list, painted and
+// hit-tested by the form. Geometry is kept in twips and cached in pixels.
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    int16_t Index() const { return index_; }
+
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+
+    // Brings the control in front of every other windowless control of its form.
+    void ZOrder();
+
+    void setHandlers(const PointerHandlers* handlers) { handlers_ = handlers; }
+    const PointerHandlers* Handlers() const { return handlers_; }
+
+    // Internal to the layer: painting and hit-testing.
+    const QRect& PixelRect() const { return pixels_; }
+    uint64_t ZValue() const { return z_; }
+    virtual bool TakesPointer() const { return true; }
+    virtual void Paint(QPainter& painter) const = 0;
+
+protected:
+    Control(DisplayList& list, int16_t index);
+    // A copy for a new element of a control array: invisible, with the given index, in front.
+    Control(const Control& model, int16_t index);
+
+    // Derived classes call this after changing anything that moves or resizes the control.
+    void GeometryChanged();
+    // Asks for a repaint of the control's current area.
+    void Invalidate() const;
+    virtual QRect ComputePixelRect() const = 0;
+    DisplayList& List() const { return list_; }
+
+private:
+    friend class DisplayList;
+
+    DisplayList& list_;
+    QRect pixels_;
+    uint64_t z_ = 0;
+    const PointerHandlers* handlers_ = nullptr;
+    int32_t bucketFirst_ = -1;  // buckets of the spatial index this control is listed in
+    int32_t bucketLast_ = -1;
+    uint32_t stamp_ = 0;        // de-duplicates a control spanning several buckets
+    int16_t index_ = 0;
+    bool visible_ = true;
+};
+
+}  // namespace forms

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+namespace forms {
+
+class Control;
+
+// The windowless controls of one form, in z-order, with a spatial index of horizontal bands so
+// that painting a region and finding the control under the pointer cost what is near, not what
+// exists: a menu of 32767 rows answers a hit test by looking at a handful of controls.
+class DisplayList {
+public:
+    explicit DisplayList(QWidget* host) : host_(host) {}
+    DisplayList(const DisplayList&) = delete;
+    DisplayList& operator=(const DisplayList&) = delete;
+
+    // Paints the visible controls that meet the region, back to front.
+    void Paint(QPainter& painter, const QRect& region);
+    // The frontmost visible control at the point that takes pointer input, or null.
+    Control* HitTest(const QPoint& point) const;
+    void Invalidate(const QRect& pixels) const;
+
+    // Pointer routing with capture: a press captures the pressed control until the release.
+    void PointerMove(const QPoint& p, int16_t buttons, int16_t shift);
+    // Returns false when the press met no control (the form's own surface gets it then).
+    bool PointerPress(const QPoint& p, int16_t button, int16_t shift);
+    void PointerRelease(const QPoint& p, int16_t button, int16_t shift);
+    void CancelCapture() { captured_ = nullptr; }
+
+    // Bookkeeping used by Control.
+    uint64_t NextZ() { return ++z_; }
+    void Update(Control& c);
+    void Remove(Control& c);
+
+private:
+    static constexpr int kBandPixels = 64;
+    static constexpr int kMaxBands = 1 << 16;
+    static int32_t BandOf(int y);
+
+    void Unlist(Control& c);
+
+    QWidget* host_;
+    std::vector<std::vector<Control*>> bands_;
+    Control* captured_ = nullptr;
+    uint64_t z_ = 0;
+    uint32_t stamp_ = 0;
+    std::vector<Control*> scratch_;
+};
+
+}  // namespace forms

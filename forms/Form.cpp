@@ -1,0 +1,155 @@
+#include "Form.h"
+
+#include "Error.h"
+#include "FormWindow.h"
+#include "Screen.h"
+
+namespace forms {
+
+namespace {
+
+float PixelsToTwipsX(int px) { return static_cast<float>(px * static_cast<double>(Screen::TwipsPerPixelX())); }
+float PixelsToTwipsY(int px) { return static_cast<float>(px * static_cast<double>(Screen::TwipsPerPixelY())); }
+
+}  // namespace
+
+Form::Form() = default;
+
+Form::~Form()
+{
+    Dispose();
+}
+
+void Form::Load()
+{
+    Window();
+}
+
+FormWindow& Form::Window()
+{
+    switch (state_) {
+    case State::Loaded:
+    case State::Loading:
+        return *window_;
+    case State::Unloaded:
+        Raise(ErrObjectUnloaded);
+    case State::Created:
+        break;
+    }
+    state_ = State::Loading;
+    try {
+        window_ = new FormWindow(*this, Design());
+        auto controls = CreateControls(Surface{window_->Client().List(), *window_, window_->DefaultFont()});
+        controls_ = controls.get();
+        window_->Adopt(std::move(controls));
+    } catch (...) {
+        Dispose();
+        state_ = State::Created;
+        throw;
+    }
+    state_ = State::Loaded;
+    Form_Load();
+    return *window_;
+}
+
+ControlSet& Form::TemplateControls()
+{
+    Window();
+    return *controls_;
+}
+
+void Form::Unload()
+{
+    if (state_ == State::Created) {
+        state_ = State::Unloaded;
+        return;
+    }
+    if (state_ != State::Loaded || unloading_)
+        return;
+    int16_t cancel = 0;
+    unloading_ = true;
+    try {
+        Form_Unload(cancel);
+    } catch (...) {
+        unloading_ = false;
+        throw;
+    }
+    unloading_ = false;
+    if (cancel != 0 || state_ != State::Loaded)
+        return;
+    Dispose();
+    state_ = State::Unloaded;
+}
+
+void Form::Dispose()
+{
+    FormWindow* w = window_;
+    window_ = nullptr;
+    controls_ = nullptr;
+    if (w)
+        w->Dispose();
+}
+
+void Form::Show()
+{
+    Window().ShowFirstTime();
+}
+
+void Form::Hide()
+{
+    Window().hide();
+}
+
+bool Form::Visible()
+{
+    return Window().isVisible();
+}
+
+float Form::Left() { return PixelsToTwipsX(Window().OuterPixels().left()); }
+float Form::Top() { return PixelsToTwipsY(Window().OuterPixels().top()); }
+float Form::Width() { return PixelsToTwipsX(Window().OuterPixels().width()); }
+float Form::Height() { return PixelsToTwipsY(Window().OuterPixels().height()); }
+
+void Form::setLeft(float v)
+{
+    FormWindow& w = Window();
+    w.MoveOuter(QPoint(TwipsToPixelsX(v), w.OuterPixels().top()));
+}
+
+void Form::setTop(float v)
+{
+    FormWindow& w = Window();
+    w.MoveOuter(QPoint(w.OuterPixels().left(), TwipsToPixelsY(v)));
+}
+
+// A size change runs the Resize handler before the setter returns, hidden window or not.
+void Form::setWidth(float v)
+{
+    FormWindow& w = Window();
+    if (w.ResizeOuter(QSize(TwipsToPixelsX(v), w.OuterPixels().height())))
+        Form_Resize();
+}
+
+void Form::setHeight(float v)
+{
+    FormWindow& w = Window();
+    if (w.ResizeOuter(QSize(w.OuterPixels().width(), TwipsToPixelsY(v))))
+        Form_Resize();
+}
+
+float Form::ScaleWidth() { return PixelsToTwipsX(Window().ClientPixels().width()); }
+float Form::ScaleHeight() { return PixelsToTwipsY(Window().ClientPixels().height()); }
+
+int32_t Form::hWnd()
+{
+    return static_cast<int32_t>(Window().winId());
+}
+
+ColorValue Form::BackColor() { return Window().BackColor(); }
+ColorValue Form::ForeColor() { return Window().ForeColor(); }
+void Form::setBackColor(ColorValue v) { Window().setBackColor(v); }
+void Form::setForeColor(ColorValue v) { Window().setForeColor(v); }
+QString Form::Caption() { return Window().windowTitle(); }
+void Form::setCaption(const QString& caption) { Window().setWindowTitle(caption); }
+
+}  // namespace forms

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Color.h"
+#include "Control.h"
+#include "Font.h"
+
+#include <QString>
+
+namespace forms {
+
+// A windowless text label: single line, left aligned, no border; opaque or transparent.
+class Label : public Control {
+public:
+    enum BackStyleValue : int16_t { Transparent = 0, Opaque = 1 };
+
+    Label(DisplayList& list, int16_t index, Font font);
+    Label(const Label& model, int16_t index);
+
+    float Left() const { return left_; }
+    float Top() const { return top_; }
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    void setLeft(float v);
+    void setTop(float v);
+    void setWidth(float v);
+    void setHeight(float v);
+    void Move(float left, float top, float width, float height);
+
+    const QString& Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+    ColorValue BackColor() const { return backColor_; }
+    void setBackColor(ColorValue v);
+    ColorValue ForeColor() const { return foreColor_; }
+    void setForeColor(ColorValue v);
+    int16_t BackStyle() const { return backStyle_; }
+    void setBackStyle(int16_t v);
+    const Font& GetFont() const { return font_; }
+    void setFont(Font font);
+
+    const QString& Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+    void Paint(QPainter& painter) const override;
+
+protected:
+    QRect ComputePixelRect() const override;
+
+private:
+    void Fit();
+
+    QString caption_;
+    QString tag_;
+    Font font_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int textPixels_ = 0;  // advance of the caption, measured once per caption
+    ColorValue backColor_ = sys::ButtonFace;
+    ColorValue foreColor_ = sys::ButtonText;
+    int16_t backStyle_ = Opaque;
+    bool autoSize_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,51 @@
+#include "ListBox.h"
+
+#include "Error.h"
+
+#include <QListWidget>
+
+namespace forms {
+
+ListBox::ListBox(const Surface& surface) : ListBox(surface, new QListWidget) {}
+
+ListBox::ListBox(const Surface& surface, QListWidget* list) : WindowedControl(surface, list), list_(list)
+{
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSortingEnabled(false);
+    list_->setUniformItemSizes(true);
+    list_->setFocusPolicy(Qt::StrongFocus);
+}
+
+void ListBox::AddItem(const QString& item)
+{
+    if (!Widget())
+        Raise(ErrObjectUnloaded);
+    list_->addItem(item);
+    newIndex_ = list_->count() - 1;
+}
+
+int32_t ListBox::ListCount() const { return Widget() ? list_->count() : 0; }
+
+QString ListBox::List(int32_t index) const
+{
+    if (!Widget() || index < 0 || index >= list_->count())
+        Raise(ErrInvalidCall);
+    return list_->item(index)->text();
+}
+
+int32_t ListBox::ListIndex() const { return Widget() ? list_->currentRow() : -1; }
+
+void ListBox::setListIndex(int32_t index)
+{
+    if (!Widget() || index < -1 || index >= list_->count())
+        Raise(ErrInvalidCall);
+    if (index == -1) {
+        list_->setCurrentRow(-1);
+        list_->clearSelection();
+        return;
+    }
+    list_->setCurrentRow(index);
+    list_->scrollToItem(list_->item(index));
+}
+
+}  // namespace forms

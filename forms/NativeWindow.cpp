@@ -1,0 +1,40 @@
+#include "NativeWindow.h"
+
+#include "FormWindow.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace forms {
+
+bool GetCursorPos(CursorPoint& point)
+{
+    if (!QGuiApplication::primaryScreen())
+        return false;
+    const QPoint p = QCursor::pos();
+    point.x = p.x();
+    point.y = p.y();
+    return true;
+}
+
+bool SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t X, int32_t Y, int32_t cx, int32_t cy, uint32_t uFlags)
+{
+    FormWindow* w = FormWindow::FromHandle(hWnd);
+    if (!w)
+        return false;
+    if (hWndInsertAfter == HWND_TOPMOST)
+        w->SetTopmost(true);
+    else if (hWndInsertAfter == HWND_NOTOPMOST)
+        w->SetTopmost(false);
+    if (!(uFlags & SWP_NOMOVE))
+        w->MoveOuter(QPoint(X, Y));
+    if (!(uFlags & SWP_NOSIZE) && w->ResizeOuter(QSize(cx, cy)))
+        w->NotifyResized();
+    if (uFlags & SWP_HIDEWINDOW)
+        w->hide();
+    else if (uFlags & SWP_SHOWWINDOW)
+        w->ShowWindow(!(uFlags & SWP_NOACTIVATE));
+    return true;
+}
+
+}  // namespace forms

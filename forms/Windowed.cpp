@@ -1,0 +1,77 @@
+#include "Windowed.h"
+
+#include "FormWindow.h"
+#include "Screen.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+namespace forms {
+
+WindowedControl::WindowedControl(const Surface& surface, QWidget* widget) : widget_(widget), guard_(widget)
+{
+    widget_->setParent(&surface.window.Client());
+    widget_->setFont(surface.font->QtFont());
+    widget_->setProperty("forms_tabIndex", 0);
+    widget_->show();
+}
+
+WindowedControl::~WindowedControl()
+{
+    delete Widget();
+}
+
+void WindowedControl::Move(float left, float top, float width, float height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (QWidget* w = Widget())
+        w->setGeometry(TwipsToPixels(left, top, width, height));
+}
+
+bool WindowedControl::Visible() const
+{
+    return Widget() && !widget_->isHidden();
+}
+
+void WindowedControl::setVisible(bool visible)
+{
+    if (Widget())
+        widget_->setVisible(visible);
+}
+
+void WindowedControl::setTabIndex(int16_t index)
+{
+    tabIndex_ = index;
+    if (!Widget())
+        return;
+    widget_->setProperty("forms_tabIndex", index);
+    // Rebuild the chain of the window's focusable children in tab-index order.
+    QWidget* parent = widget_->parentWidget();
+    std::vector<QWidget*> chain;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->focusPolicy() != Qt::NoFocus)
+            chain.push_back(w);
+    }
+    std::stable_sort(chain.begin(), chain.end(), [](QWidget* a, QWidget* b) {
+        return a->property("forms_tabIndex").toInt() < b->property("forms_tabIndex").toInt();
+    });
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void WindowedControl::SetFocus()
+{
+    if (!Widget())
+        return;
+    QWidget* top = widget_->window();
+    if (top->isVisible())
+        top->activateWindow();
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace forms

@@ -1,0 +1,177 @@
+#include "PicPopup.h"
+
+#include "forms/Arith.h"
+#include "forms/NativeWindow.h"
+#include "forms/Screen.h"
+#include "forms/StepOver.h"
+
+using forms::Add32;
+using forms::StepOver;
+
+namespace {
+
+// Spaces for the caption padding. A negative count is an invalid argument; an absurd one runs
+// out of string space instead of exhausting memory.
+QString Spaces(int32_t n)
+{
+    constexpr int32_t kMaxPadding = 1 << 20;
+    if (n < 0)
+        forms::Raise(forms::ErrInvalidCall);
+    if (n > kMaxPadding)
+        forms::Raise(forms::ErrOutOfMemory);
+    return QString(n, QLatin1Char(' '));
+}
+
+}  // namespace
+
+PicPopup::PicPopup()
+    : LastMenu(0), NbSpaceAfterCaption(5), ForeColorOver(forms::sys::HighlightText),
+      BackColorOver(forms::sys::Highlight), MaxWidth(90), NextTop(0), NbItem(0), NbSeparator(0)
+{
+}
+
+PicPopup::Controls* PicPopup::LoadedControls()
+{
+    return static_cast<Controls*>(LoadedControlSet());
+}
+
+// ---- Template -----------------------------------------------------------------------------
+
+forms::FormDesign PicPopup::Design() const
+{
+    forms::FormDesign d;
+    d.caption = QString();
+    d.border = forms::BorderStyle::FixedDialog;
+    d.controlBox = false;
+    d.minButton = false;
+    d.maxButton = false;
+    d.showInTaskbar = false;
+    d.clientWidth = 4950;
+    d.clientHeight = 4710;
+    d.startUp = forms::StartUpPosition::WindowsDefault;
+    return d;
+}
+
+PicPopup::Controls::Controls(const forms::Surface& s)
+    : Text1(s), IMenu(s.list), LBLtop(s.list, s.font), LBLmenu(s.list, s.font), LBLleftUp(s.list, 0, s.font),
+      LBLrightDown(s.list, 0, s.font), LineUP(s.list), LineDown(s.list)
+{
+    Text1.Move(-600, 0, 495, 285);
+    Text1.setText(QStringLiteral("Text1"));
+    Text1.setTabIndex(0);
+
+    IMenu(0).Move(0, 0);
+    IMenu(0).setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
+
+    LBLtop(0).Move(2400, 240, 1455, 60);
+
+    LBLmenu(0).Move(300, 0, 1485, 195);
+    LBLmenu(0).setCaption(QStringLiteral("PicPopup 1.00 - icon menu"));
+    LBLmenu(0).setAutoSize(true);
+
+    const forms::Font frameFont = forms::MakeFont(QStringLiteral("Marlett"), 14.25, 500, 2);
+    for (forms::Label* frame : {&LBLleftUp, &LBLrightDown}) {
+        frame->setFont(frameFont);
+        frame->setBackStyle(forms::Label::Transparent);
+        frame->Move(0, 0, 285, 285);
+        frame->setAutoSize(true);
+        frame->setVisible(false);
+    }
+    LBLleftUp.setCaption(QStringLiteral("c"));
+    LBLleftUp.setForeColor(forms::sys::Highlight3D);
+    LBLrightDown.setCaption(QStringLiteral("d"));
+    LBLrightDown.setForeColor(forms::sys::ButtonShadow);
+
+    LineUP(0).Move(15, 1080, 2760, 1080);
+    LineUP(0).setBorderColor(forms::sys::ButtonShadow);
+    LineUP(0).setVisible(false);
+    LineDown(0).Move(15, 1095, 2760, 1095);
+    LineDown(0).setBorderColor(forms::sys::Highlight3D);
+    LineDown(0).setVisible(false);
+}
+
+std::unique_ptr<forms::ControlSet> PicPopup::CreateControls(const forms::Surface& surface)
+{
+    auto c = std::make_unique<Controls>(surface);
+    c->Text1.LostFocus = [this] { Text1_LostFocus(); };
+
+    for (forms::PointerHandlers* h : {&c->LBLmenu.Handlers(), &c->LBLtop.Handlers()}) {
+        h->MouseMove = [this](int16_t Index, int16_t, int16_t, float, float) { RowEntered(Index); };
+        h->Click = [this](int16_t Index) { RowClicked(Index); };
+        h->MouseDown = [this](int16_t Index, int16_t Button, int16_t Shift, float, float) {
+            RaiseMouseDown(Index, Button, Shift);
+        };
+        h->MouseUp = [this](int16_t Index, int16_t Button, int16_t Shift, float, float) {
+            RaiseMouseUp(Index, Button, Shift);
+        };
+    }
+    c->IMenu.Handlers().MouseMove = [this](int16_t Index, int16_t, int16_t, float, float) { RowEntered(Index); };
+    c->IMenu.Handlers().Click = [this](int16_t Index) { RowClicked(Index); };
+    return c;
+}
+
+// ---- Building rows ------------------------------------------------------------------------
+
+// Never fails towards its caller: each statement that fails is skipped.
+void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const QString& Key)
+{
+    if (Caption == QLatin1String("-")) {
+        const int32_t n = NbSeparator;
+        StepOver([&] { ui().LineDown.Load(n); });
+        StepOver([&] { ui().LineUP.Load(n); });
+        StepOver([&] { ui().LineUP(n).setY1(static_cast<float>(Add32(NextTop, 60))); });
+        StepOver([&] { ui().LineUP(n).setY2(static_cast<float>(Add32(NextTop, 60))); });
+        StepOver([&] { ui().LineDown(n).setY1(ui().LineUP(n).Y1() + 15); });
+        StepOver([&] { ui().LineDown(n).setY2(ui().LineUP(n).Y2() + 15); });
+        StepOver([&] { ui().LineUP(n).setVisible(true); });
+        StepOver([&] { ui().LineDown(n).setVisible(true); });
+        StepOver([&] { NextTop = Add32(NextTop, 150); });
+        StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
+        return;
+    }
+
+    const int32_t n = NbItem;
+    StepOver([&] { ui().LBLmenu.Load(n); });
+    StepOver([&] { ui().IMenu.Load(n); });
+    StepOver([&] { ui().LBLtop.Load(n); });
+    StepOver([&] { SetItem(n, Caption, Icon, QString()); });
+    StepOver([&] { ui().LBLmenu(n).setTag(Key); });
+    StepOver([&] { ui().LBLmenu(n).setTop(static_cast<float>(Add32(NextTop, 60))); });
+    StepOver([&] { ui().LBLmenu(n).setVisible(true); });
+    StepOver([&] { ui().LBLtop(n).setTop(static_cast<float>(NextTop)); });
+    StepOver([&] { ui().LBLtop(n).setVisible(true); });
+    StepOver([&] { ui().IMenu(n).setTop(static_cast<float>(Add32(NextTop, 15))); });
+    StepOver([&] { ui().IMenu(n).setLeft(15); });
+    StepOver([&] { ui().IMenu(n).setVisible(true); });
+    StepOver([&] { NbItem = Add32(NbItem, 1); });
+    StepOver([&] { NextTop = Add32(NextTop, 285); });
+    StepOver([&] { LastMenu = ui().LBLmenu.UBound(); });
+}
+
+// The first failing step ends SetItem; the steps before it stay done.
+void PicPopup::SetItem(int32_t index, const QString& Caption, const forms::Picture& Icon, const QString& Key)
+{
+    (void)Key;  // a row's key is set only by AddItem
+    Controls& c = ui();
+    if (!Icon) {
+        c.IMenu(index).setPicture(nullptr);
+        c.LBLmenu(index).setCaption(Spaces(7) + Caption + Spaces(NbSpaceAfterCaption));
+        c.LBLmenu(index).setLeft(0);
+        c.LBLtop(index).setLeft(0);
+        if (static_cast<double>(c.LBLmenu(index).Width()) > static_cast<double>(MaxWidth))
+            MaxWidth = forms::RoundToInt32(c.LBLmenu(index).Width());
+    } else {
+        c.IMenu(index).setPicture(Icon);
+        c.LBLmenu(index).setCaption(Spaces(1) + Caption + Spaces(NbSpaceAfterCaption));
+        c.LBLmenu(index).setLeft(300);
+        c.LBLtop(index).setLeft(300);
+        if (static_cast<double>(c.LBLmenu(index).Width()) + 300 > static_cast<double>(MaxWidth))
+            MaxWidth = forms::RoundToInt32(static_cast<double>(c.LBLmenu(index).Width()) + 300);
+    }
+    c.IMenu(index).ZOrder();
+}
+
+void PicPopup::DestroyMenu()
+{
+    Unload();
+}

@@ -1,0 +1,62 @@
+// Pointer tracking: the highlight, the raised frame around the icon, and the row events.
+#include "PicPopup.h"
+
+void PicPopup::RowEntered(int32_t index)
+{
+    if (LastMenu == index)
+        return;
+    {
+        QString Tag = ui().LBLmenu(index).Tag();
+        if (events_)
+            events_->MyMenu_MouseMove(index, Tag);
+    }
+    // A receiver that destroyed the menu has left nothing to highlight.
+    if (!IsLoaded())
+        return;
+    Controls& c = ui();
+    const int32_t previous = LastMenu;
+    c.LBLmenu(previous).setBackColor(BackColor());
+    c.LBLmenu(previous).setForeColor(ForeColor());
+    c.LBLtop(previous).setBackColor(BackColor());
+
+    c.LBLmenu(index).setBackColor(BackColorOver);
+    c.LBLmenu(index).setForeColor(ForeColorOver);
+    c.LBLtop(index).setBackColor(BackColorOver);
+
+    if (c.LBLmenu(index).Left() == 0.0f) {
+        c.LBLleftUp.setVisible(false);
+        c.LBLrightDown.setVisible(false);
+    } else {
+        c.LBLleftUp.setVisible(true);
+        c.LBLleftUp.setTop(c.LBLmenu(index).Top() - 60.0f);
+        c.LBLrightDown.setVisible(true);
+        c.LBLrightDown.setTop(c.LBLmenu(index).Top() - 60.0f);
+    }
+    LastMenu = index;
+    // A receiver that hid the menu keeps the highlight for the next show; a hidden window is
+    // not activated.
+    if (Visible())
+        c.Text1.SetFocus();
+}
+
+void PicPopup::RowClicked(int32_t index)
+{
+    Hide();
+    QString Tag = ui().LBLmenu(index).Tag();
+    if (events_)
+        events_->MyMenu_Click(index, Tag);
+}
+
+void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
+{
+    QString Tag = ui().LBLmenu(index).Tag();
+    if (events_)
+        events_->MyMenu_MouseDown(index, Tag, Button, Shift);
+}
+
+void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
+{
+    QString Tag = ui().LBLmenu(index).Tag();
+    if (events_)
+        events_->MyMenu_MouseUp(index, Tag, Button, Shift);
+}

@@ -1,0 +1,72 @@
+// Showing, placing and hiding the menu window.
+#include "PicPopup.h"
+
+#include "forms/Arith.h"
+#include "forms/NativeWindow.h"
+#include "forms/Screen.h"
+
+using forms::Add32;
+
+void PicPopup::ShowMenu(int32_t Left, int32_t Top)
+{
+    setHeight(static_cast<float>(Add32(NextTop, 90)));
+    if (Left == -1) {
+        forms::CursorPoint p;  // (0, 0) if the cursor cannot be read
+        forms::GetCursorPos(p);
+        setLeft(static_cast<float>(static_cast<double>(forms::Screen::TwipsPerPixelX()) * p.x));
+        setTop(static_cast<float>(static_cast<double>(forms::Screen::TwipsPerPixelY()) * p.y));
+    } else {
+        setLeft(static_cast<float>(Left));
+        setTop(static_cast<float>(Top));
+    }
+    Controls& c = ui();
+    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
+        c.LBLmenu(i).setAutoSize(false);
+        c.LBLmenu(i).setWidth(static_cast<float>(MaxWidth));
+        c.LBLmenu(i).setHeight(225);
+        c.LBLtop(i).setWidth(c.LBLmenu(i).Width());
+    }
+    setWidth(static_cast<float>(Add32(MaxWidth, 90)));
+    ShowOn(hWnd(), -1);
+}
+
+void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)
+{
+    forms::SetWindowPos(FormHWND, TopMost != 0 ? forms::HWND_TOPMOST : forms::HWND_NOTOPMOST, 0, 0, 0, 0,
+                        forms::SWP_NOSIZE | forms::SWP_NOMOVE | forms::SWP_NOACTIVATE | forms::SWP_SHOWWINDOW);
+}
+
+void PicPopup::HideMenu()
+{
+    Controls& c = ui();
+    Hide();
+    c.LBLmenu(LastMenu).setBackColor(BackColor());
+    c.LBLmenu(LastMenu).setForeColor(ForeColor());
+    c.LBLtop(LastMenu).setBackColor(BackColor());
+    c.LBLleftUp.setVisible(false);
+    c.LBLrightDown.setVisible(false);
+    LastMenu = c.LBLmenu.UBound();
+    if (events_)
+        events_->MyMenu_Closed();
+}
+
+// Separators reach to 30 twips short of the client area's right edge.
+void PicPopup::Form_Resize()
+{
+    Controls& c = ui();
+    for (int32_t i = c.LineUP.LBound(); i <= c.LineUP.UBound(); ++i) {
+        c.LineUP(i).setX2(ScaleWidth() - 30.0f);
+        c.LineDown(i).setX2(ScaleWidth() - 30.0f);
+    }
+}
+
+// Text1 holds the focus while a row is highlighted; losing it closes the menu quietly.
+void PicPopup::Text1_LostFocus()
+{
+    Hide();
+}
+
+void PicPopup::Form_LostFocus()
+{
+    HideMenu();
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the project twice (plain, and with AddressSanitizer + UBSan), runs
+# every ctest test of both builds on a private X session, and prints one
+# summary line "N passed, N failed" over everything that ran.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash scripts/deps.sh test
+bash scripts/build.sh build
+bash scripts/build.sh build-asan -DPICPOPUP_SANITIZE=ON
+
+# shellcheck source=scripts/xsession.sh
+source scripts/xsession.sh
+trap xsession_stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+xsession_start
+
+# Window tests need the real X platform; unit tests pick offscreen themselves
+# through their ctest environment.
+unset QT_QPA_PLATFORM
+
+passed=0
+failed=0
+skipped=0
+
+# run_ctest <builddir>: runs its tests and adds their counts to the totals.
+run_ctest() {
+  local dir=$1 log rc=0 line total fails skips
+  log=$(mktemp)
+  echo "=== ctest in $dir"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error 2>&1 | tee "$log" || rc=$?
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [[ -z $line ]]; then
+    # No summary means ctest itself failed (no tests, bad build tree...).
+    echo "test.sh: ctest in $dir ended (status $rc) without running its tests" >&2
+    failed=$(( failed + 1 ))
+    rm -f "$log"
+    return 0
+  fi
+  fails=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+  # ctest counts skipped tests as passed; they are listed as "(Skipped)".
+  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log" || true)
+  passed=$(( passed + total - fails - skips ))
+  failed=$(( failed + fails ))
+  skipped=$(( skipped + skips ))
+  if [[ $rc -ne 0 && $fails -eq 0 ]]; then
+    echo "test.sh: ctest in $dir exited with status $rc" >&2
+    failed=$(( failed + 1 ))
+  fi
+  rm -f "$log"
+}
+
+# run_step <name> <command...>: one extra check counted as one test.
+run_step() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if "$@"; then
+    passed=$(( passed + 1 ))
+  else
+    echo "test.sh: $name failed" >&2
+    failed=$(( failed + 1 ))
+  fi
+}
+
+run_ctest build
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_ctest build-asan
+
+# --- Fuzzing: a short time-boxed run of the fuzz target, once it exists.
+fuzz_bin=build-fuzz/tests/fuzz/picpopup-fuzz
+if [[ -x $fuzz_bin ]]; then
+  run_step "fuzz smoke run" "$fuzz_bin" -max_total_time=60
+fi
+
+# --- Benchmark: a quick run to prove it still works, not to measure.
+bench_bin=build/bench/picpopup-bench
+if [[ -x $bench_bin ]]; then
+  run_step "benchmark smoke run" "$bench_bin" --smoke
+fi
+
+summary="$passed passed, $failed failed"
+[[ $skipped -gt 0 ]] && summary+=", $skipped skipped"
+echo "$summary"
+[[ $failed -eq 0 ]]
