@@ -240,7 +240,7 @@ void FormWindow::MoveOuter(const QPoint& topLeft)
 
 bool FormWindow::ResizeOuter(QSize outer)
 {
-    const QSize decoration = (windowFlags() & Qt::FramelessWindowHint) ? QSize() : frameGeometry().size() - size();
+    const QSize decoration = (windowFlags() & Qt::FramelessWindowHint) ? QSize(0, 0) : frameGeometry().size() - size();
     QSize inner = outer - decoration;
     // A window may not be larger than the whole desktop: X11 refuses windows past 32767 pixels,
     // and a taller window could never show more than one screen height of its rows anyway.

@@ -6,6 +6,15 @@
 
 namespace forms {
 
+namespace {
+ListBox::AddItemObserver addItemObserver = nullptr;
+}
+
+void ListBox::SetAddItemObserver(AddItemObserver observer)
+{
+    addItemObserver = observer;
+}
+
 ListBox::ListBox(const Surface& surface) : ListBox(surface, new QListWidget) {}
 
 ListBox::ListBox(const Surface& surface, QListWidget* list) : WindowedControl(surface, list), list_(list)
@@ -22,6 +31,8 @@ void ListBox::AddItem(const QString& item)
         Raise(ErrObjectUnloaded);
     list_->addItem(item);
     newIndex_ = list_->count() - 1;
+    if (addItemObserver)
+        addItemObserver(item);
 }
 
 int32_t ListBox::ListCount() const { return Widget() ? list_->count() : 0; }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "PicPopup.h"
+
+#include "forms/Picture.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The six-entry sample menu that the demo builds, and a receiver that records every event.
+namespace fixture {
+
+inline forms::Picture Icon(char which)
+{
+    return forms::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(which)));
+}
+
+inline void AddSampleRows(PicPopup& m)
+{
+    m.AddItem(QStringLiteral("New"), Icon('a'));
+    m.AddItem(QStringLiteral("Open ..."), Icon('b'));
+    m.AddItem(QStringLiteral("Save"), Icon('c'));
+    m.AddItem(QStringLiteral("Save as ..."), nullptr);
+    m.AddItem(QStringLiteral("-"), nullptr);
+    m.AddItem(QStringLiteral("Exit"), Icon('d'), QStringLiteral("exit"));
+}
+
+// Records events as lines such as "MouseMove 2 tag=exit"; a hook may run inside each one.
+struct Recorder : PicPopupEvents {
+    QStringList log;
+    std::function<void(const QString& event, int32_t index)> inside;
+
+    void Note(const QString& line, const QString& event, int32_t index)
+    {
+        log << line;
+        if (inside)
+            inside(event, index);
+    }
+    void MyMenu_Click(int32_t index, QString& Tag) override
+    {
+        Note(QStringLiteral("Click %1 tag=%2").arg(index).arg(Tag), QStringLiteral("Click"), index);
+        Tag = QStringLiteral("changed");
+    }
+    void MyMenu_Closed() override { Note(QStringLiteral("Closed"), QStringLiteral("Closed"), -1); }
+    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    {
+        Note(QStringLiteral("MouseDown %1 tag=%2 button=%3 shift=%4").arg(index).arg(Tag).arg(Button).arg(Shift),
+             QStringLiteral("MouseDown"), index);
+        Tag = QStringLiteral("changed");
+    }
+    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    {
+        Note(QStringLiteral("MouseUp %1 tag=%2 button=%3 shift=%4").arg(index).arg(Tag).arg(Button).arg(Shift),
+             QStringLiteral("MouseUp"), index);
+    }
+    void MyMenu_MouseMove(int32_t index, QString& Tag) override
+    {
+        Note(QStringLiteral("MouseMove %1 tag=%2").arg(index).arg(Tag), QStringLiteral("MouseMove"), index);
+        Tag = QStringLiteral("changed");
+    }
+};
+
+}  // namespace fixture
