@@ -348,14 +348,21 @@ void FormWindow::closeEvent(QCloseEvent* e)
 
 void FormWindow::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && form_ && !focusWidget()) {
-        // The window itself had the focus (it has no control that takes it) and lost it.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && form_ && !HasFocusableControl()) {
+        // A window holds the focus itself only when none of its controls can take it.
         Dispatch("LostFocus", [&] {
             if (form_)
                 form_->Form_LostFocus();
         });
     }
     QWidget::changeEvent(e);
+}
+
+bool FormWindow::HasFocusableControl() const
+{
+    const auto children = canvas_->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* w) { return w->focusPolicy() != Qt::NoFocus && w->isEnabled(); });
 }
 
 void FormWindow::Dispose()

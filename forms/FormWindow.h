@@ -83,6 +83,7 @@ protected:
 
 private:
     void Layout();
+    bool HasFocusableControl() const;
     QSize Chrome() const;
 
     Form* form_;

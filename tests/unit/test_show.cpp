@@ -1,0 +1,307 @@
+// Showing, placing and hiding the menu window on the offscreen platform.
+#include "MenuFixture.h"
+
+#include "forms/Error.h"
+#include "forms/NativeWindow.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+#include <QtTest>
+
+using fixture::AddSampleRows;
+using fixture::Recorder;
+
+namespace {
+
+QWidget* MenuWindow(PicPopup& m)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() && static_cast<int32_t>(w->internalWinId()) == m.hWnd())
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestShow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void sizesTheWindowToItsRows();
+    void emptyMenuStillTreatsElementZero();
+    void placesAtCursorIgnoringTop();
+    void placesAtGivenPointUnchanged_data();
+    void placesAtGivenPointUnchanged();
+    void showsWithoutActivationAboveOthers();
+    void separatorsFollowClientWidth();
+    void noResizeWhenSizeUnchanged();
+    void hideMenuResetsAndRaisesClosedEachTime();
+    void hideMenuWithBadLastMenuFailsAfterHiding();
+    void showOnShownMenuKeepsHighlight();
+    void showOnMovesBetweenBands();
+    void showOnUnknownHandleDoesNothing();
+    void textBoxFocusLossHidesQuietly();
+};
+
+// Keep the pointer away from where the tests put their menus, so no hover comes in between.
+void TestShow::init()
+{
+    QCursor::setPos(790, 590);
+}
+
+void TestShow::cleanup()
+{
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestShow::sizesTheWindowToItsRows()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(1500, 1500);
+    const int32_t maxWidth = m.Inspect().MaxWidth;
+    QCOMPARE(m.Height(), 1665.0f);
+    QCOMPARE(m.Width(), float(maxWidth + 90));
+    QWidget* w = MenuWindow(m);
+    QVERIFY(w);
+    QCOMPARE(w->size(), QSize((maxWidth + 90) / 15, 111));
+    QCOMPARE(w->pos(), QPoint(100, 100));
+    QVERIFY(w->isVisible());
+    auto* c = m.LoadedControls();
+    for (int i = 0; i <= 4; ++i) {
+        QVERIFY(!c->LBLmenu(i).AutoSize());
+        QCOMPARE(c->LBLmenu(i).Width(), float(maxWidth));
+        QCOMPARE(c->LBLmenu(i).Height(), 225.0f);
+        QCOMPARE(c->LBLtop(i).Width(), float(maxWidth));
+        QCOMPARE(c->LBLmenu(i).Top(), c->LBLtop(i).Top() + 60);  // places stay
+    }
+    m.DestroyMenu();
+}
+
+void TestShow::emptyMenuStillTreatsElementZero()
+{
+    PicPopup m;
+    m.ShowMenu(0, 0);
+    QCOMPARE(m.Height(), 90.0f);
+    QCOMPARE(m.Width(), 180.0f);
+    auto* c = m.LoadedControls();
+    QVERIFY(!c->LBLmenu(0).AutoSize());
+    QCOMPARE(c->LBLmenu(0).Width(), 90.0f);
+    QCOMPARE(c->LBLmenu(0).Height(), 225.0f);
+    QCOMPARE(c->LBLtop(0).Width(), 90.0f);
+    // The invisible template lines are stretched all the same.
+    QCOMPARE(c->LineUP(0).X2(), m.ScaleWidth() - 30);
+    QCOMPARE(c->LineDown(0).X2(), m.ScaleWidth() - 30);
+    m.DestroyMenu();
+}
+
+void TestShow::placesAtCursorIgnoringTop()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    QCursor::setPos(100, 200);
+    QTRY_COMPARE(QCursor::pos(), QPoint(100, 200));
+    m.ShowMenu(-1, 500);
+    QCOMPARE(m.Left(), 1500.0f);
+    QCOMPARE(m.Top(), 3000.0f);
+    QCOMPARE(MenuWindow(m)->pos(), QPoint(100, 200));
+    // Called without arguments it opens at the cursor too.
+    m.HideMenu();
+    QCursor::setPos(7, 9);
+    QTRY_COMPARE(QCursor::pos(), QPoint(7, 9));
+    m.ShowMenu();
+    QCOMPARE(MenuWindow(m)->pos(), QPoint(7, 9));
+    m.DestroyMenu();
+}
+
+void TestShow::placesAtGivenPointUnchanged_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QPoint>("pixels");
+    QTest::addRow("top -1 is a coordinate") << 1200 << -1 << QPoint(80, 0);
+    QTest::addRow("past the right edge") << 30000 << 15000 << QPoint(2000, 1000);
+    QTest::addRow("left of the screen") << -1500 << 300 << QPoint(-100, 20);
+}
+
+void TestShow::placesAtGivenPointUnchanged()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QPoint, pixels);
+    QCursor::setPos(300, 300);
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(left, top);
+    QCOMPARE(MenuWindow(m)->pos(), pixels);
+    m.DestroyMenu();
+}
+
+void TestShow::showsWithoutActivationAboveOthers()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(0, 0);
+    QWidget* w = MenuWindow(m);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w->windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // not in the taskbar
+    QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(!w->isActiveWindow());
+    m.DestroyMenu();
+}
+
+void TestShow::separatorsFollowClientWidth()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.AddItem(QStringLiteral("-"));
+    m.ShowMenu(0, 0);
+    auto* c = m.LoadedControls();
+    const float right = m.ScaleWidth() - 30;
+    QCOMPARE(m.ScaleWidth(), m.Width() - 90);
+    for (int j = 0; j <= 1; ++j) {
+        QCOMPARE(c->LineUP(j).X2(), right);
+        QCOMPARE(c->LineDown(j).X2(), right);
+        QCOMPARE(c->LineUP(j).X1(), 15.0f);
+    }
+    QCOMPARE(c->LineUP(1).Y1(), 1635.0f);
+    m.DestroyMenu();
+}
+
+void TestShow::noResizeWhenSizeUnchanged()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(0, 0);
+    auto* c = m.LoadedControls();
+    c->LineUP(0).setX2(100);  // a Resize would stretch it again
+    m.ShowMenu(600, 600);
+    QCOMPARE(c->LineUP(0).X2(), 100.0f);
+    m.AddItem(QStringLiteral("Another row"));
+    m.ShowMenu(600, 600);  // taller now: Resize runs
+    QCOMPARE(c->LineUP(0).X2(), m.ScaleWidth() - 30);
+    m.DestroyMenu();
+}
+
+void TestShow::hideMenuResetsAndRaisesClosedEachTime()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    auto* c = m.LoadedControls();
+    m.LastMenu = 1;
+    c->LBLmenu(1).setBackColor(m.BackColorOver);
+    c->LBLmenu(1).setForeColor(m.ForeColorOver);
+    c->LBLtop(1).setBackColor(m.BackColorOver);
+    c->LBLleftUp.setVisible(true);
+    c->LBLrightDown.setVisible(true);
+    bool hiddenInsideClosed = false;
+    int lastMenuInsideClosed = -1;
+    r.inside = [&](const QString&, int32_t) {
+        hiddenInsideClosed = !m.Visible();
+        lastMenuInsideClosed = m.LastMenu;
+    };
+    m.HideMenu();  // on a menu that was never shown
+    QCOMPARE(r.log, QStringList{QStringLiteral("Closed")});
+    QVERIFY(hiddenInsideClosed);
+    QCOMPARE(lastMenuInsideClosed, 4);
+    QCOMPARE(c->LBLmenu(1).BackColor(), m.BackColor());
+    QCOMPARE(c->LBLmenu(1).ForeColor(), m.ForeColor());
+    QCOMPARE(c->LBLtop(1).BackColor(), m.BackColor());
+    QVERIFY(!c->LBLleftUp.Visible() && !c->LBLrightDown.Visible());
+    m.HideMenu();
+    QCOMPARE(r.log.size(), 2);
+    m.DestroyMenu();
+}
+
+void TestShow::hideMenuWithBadLastMenuFailsAfterHiding()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    m.ShowMenu(0, 0);
+    m.LastMenu = 99;
+    QVERIFY_THROWS_EXCEPTION(forms::Error, m.HideMenu());
+    QVERIFY(!m.Visible());
+    QVERIFY(r.log.isEmpty());
+    QCOMPARE(m.LastMenu, 99);
+    m.DestroyMenu();
+}
+
+void TestShow::showOnShownMenuKeepsHighlight()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(0, 0);
+    auto* c = m.LoadedControls();
+    m.LastMenu = 2;
+    c->LBLmenu(2).setBackColor(m.BackColorOver);
+    c->LBLleftUp.setVisible(true);
+    m.ShowMenu(300, 300);
+    QCOMPARE(m.LastMenu, 2);
+    QCOMPARE(c->LBLmenu(2).BackColor(), m.BackColorOver);
+    QVERIFY(c->LBLleftUp.Visible());
+    QCOMPARE(MenuWindow(m)->pos(), QPoint(20, 20));
+    m.DestroyMenu();
+}
+
+void TestShow::showOnMovesBetweenBands()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(0, 0);
+    QWidget* w = MenuWindow(m);
+    const WId id = w->internalWinId();
+    m.ShowOn(m.hWnd(), 0);
+    QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->internalWinId(), id);  // the same native window, so the handle stays valid
+    m.ShowOn(m.hWnd(), 5);  // any non-zero value is true
+    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!w->isActiveWindow());
+    m.DestroyMenu();
+}
+
+void TestShow::showOnUnknownHandleDoesNothing()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowOn(12345678, -1);
+    m.ShowOn(0, -1);
+    QVERIFY(!m.Visible());
+    QVERIFY(!forms::SetWindowPos(-7, forms::HWND_TOPMOST, 0, 0, 0, 0, forms::SWP_SHOWWINDOW));
+    m.DestroyMenu();
+}
+
+void TestShow::textBoxFocusLossHidesQuietly()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    m.ShowMenu(4500, 4500);
+    auto* c = m.LoadedControls();
+    m.LastMenu = 1;
+    c->LBLmenu(1).setBackColor(m.BackColorOver);
+    QWidget* w = MenuWindow(m);
+    c->Text1.SetFocus();
+    QTRY_VERIFY(w->isActiveWindow());
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!m.Visible());
+    QVERIFY2(r.log.isEmpty(), qPrintable(r.log.join(", ")));  // no Closed
+    QCOMPARE(m.LastMenu, 1);
+    QCOMPARE(c->LBLmenu(1).BackColor(), m.BackColorOver);
+    m.DestroyMenu();
+}
+
+QTEST_MAIN(TestShow)
+#include "test_show.moc"
