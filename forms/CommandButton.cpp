@@ -14,7 +14,7 @@ CommandButton::CommandButton(const Surface& surface, QPushButton* button)
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] {
-        if (Click)
+        if (Click && Live())
             Dispatch("Click", [&] { Click(); });
     });
 }

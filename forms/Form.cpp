@@ -17,6 +17,7 @@ Form::Form() = default;
 
 Form::~Form()
 {
+    state_ = State::Unloaded;
     Dispose();
 }
 
@@ -30,6 +31,8 @@ FormWindow& Form::Window()
     switch (state_) {
     case State::Loaded:
     case State::Loading:
+        if (!window_)
+            Raise(ErrObjectUnloaded);  // going away: handlers run while its window hides
         return *window_;
     case State::Unloaded:
         Raise(ErrObjectUnloaded);
@@ -77,8 +80,8 @@ void Form::Unload()
     unloading_ = false;
     if (cancel != 0 || state_ != State::Loaded)
         return;
-    Dispose();
     state_ = State::Unloaded;
+    Dispose();
 }
 
 void Form::Dispose()

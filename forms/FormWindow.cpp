@@ -101,6 +101,8 @@ void Canvas::mouseMoveEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const int16_t buttons = ButtonsOf(e->buttons());
     const int16_t shift = ShiftOf(e->modifiers());
+    if (!window_.Owner())
+        return;
     Dispatch("MouseMove", [&] { list_.PointerMove(pos, buttons, shift); });
 }
 
@@ -109,7 +111,7 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const int16_t button = ButtonOf(e->button());
     const int16_t shift = ShiftOf(e->modifiers());
-    if (button == 0)
+    if (button == 0 || !window_.Owner())
         return;
     Dispatch("MouseDown", [&] {
         if (!list_.PointerPress(pos, button, shift))
@@ -122,7 +124,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const int16_t button = ButtonOf(e->button());
     const int16_t shift = ShiftOf(e->modifiers());
-    if (button == 0)
+    if (button == 0 || !window_.Owner())
         return;
     Dispatch("MouseUp", [&] { list_.PointerRelease(pos, button, shift); });
 }

@@ -15,7 +15,7 @@ MenuEntry::MenuEntry(const Surface& surface)
     guard_ = action_;
     window_ = &surface.window;
     QObject::connect(action_, &QAction::triggered, action_, [this] {
-        if (Click)
+        if (Click && window_ && window_->Owner())
             Dispatch("Click", [&] { Click(); });
     });
 }

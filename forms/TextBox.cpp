@@ -14,6 +14,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (!box_.Live())
+            return false;
         if (e->type() == QEvent::FocusIn && box_.GotFocus)
             Dispatch("GotFocus", [&] { box_.GotFocus(); });
         else if (e->type() == QEvent::FocusOut && box_.LostFocus)

@@ -9,7 +9,8 @@
 
 namespace forms {
 
-WindowedControl::WindowedControl(const Surface& surface, QWidget* widget) : widget_(widget), guard_(widget)
+WindowedControl::WindowedControl(const Surface& surface, QWidget* widget)
+    : widget_(widget), guard_(widget), window_(&surface.window)
 {
     widget_->setParent(&surface.window.Client());
     widget_->setFont(surface.font->QtFont());
@@ -20,6 +21,11 @@ WindowedControl::WindowedControl(const Surface& surface, QWidget* widget) : widg
 WindowedControl::~WindowedControl()
 {
     delete Widget();
+}
+
+bool WindowedControl::Live() const
+{
+    return Widget() && window_->Owner();
 }
 
 void WindowedControl::Move(float left, float top, float width, float height)

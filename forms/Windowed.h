@@ -34,10 +34,13 @@ protected:
     WindowedControl(const Surface& surface, QWidget* widget);
     // Null once Qt has destroyed the widget (with its window).
     QWidget* Widget() const { return guard_ ? widget_ : nullptr; }
+    // Whether events may still reach handlers: not once the form is being unloaded.
+    bool Live() const;
 
 private:
     QWidget* widget_;
     QPointer<QObject> guard_;
+    FormWindow* window_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int16_t tabIndex_ = 0;
 };
