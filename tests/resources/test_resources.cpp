@@ -35,14 +35,15 @@ struct IcoEntry {
     int bitCount = 0;
 };
 
+// Byte by byte: reading through a raw pointer trips GCC's bounds analysis in sanitizer builds.
 quint16 u16(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
 }
 
 quint32 u32(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return quint32(u16(data, at)) | quint32(u16(data, at + 2)) << 16;
 }
 
 // Returns an empty list (and fails the test) when the directory is malformed.
