@@ -145,7 +145,7 @@ float Form::ScaleHeight() { return PixelsToTwipsY(Window().ClientPixels().height
 
 int32_t Form::hWnd()
 {
-    return static_cast<int32_t>(Window().winId());
+    return Window().Handle();
 }
 
 ColorValue Form::BackColor() { return Window().BackColor(); }

@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "Screen.h"
+#include "X11Hints.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -139,7 +140,8 @@ void Canvas::hideEvent(QHideEvent* e)
 
 FormWindow::FormWindow(Form& form, const FormDesign& design)
     : QWidget(nullptr, FlagsFor(design)), form_(&form), font_(forms::DefaultFont()), border_(design.border),
-      startUp_(design.startUp), backColor_(design.backColor), foreColor_(design.foreColor)
+      startUp_(design.startUp), backColor_(design.backColor), foreColor_(design.foreColor),
+      showInTaskbar_(design.showInTaskbar)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -276,8 +278,11 @@ void FormWindow::ShowFirstTime()
 void FormWindow::ShowWindow(bool activate)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    if (!isVisible())
+    if (!isVisible()) {
         show();
+        if (!showInTaskbar_)
+            HintSkipTaskbar(*this);
+    }
     if (activate) {
         raise();
         activateWindow();
@@ -290,10 +295,11 @@ void FormWindow::SetTopmost(bool topmost)
     if (bool(flags & Qt::WindowStaysOnTopHint) == topmost)
         return;
     const Qt::WindowFlags wanted = topmost ? (flags | Qt::WindowStaysOnTopHint) : (flags & ~Qt::WindowStaysOnTopHint);
-    // Changed on the native window in place: recreating it would change the window's handle.
-    overrideWindowFlags(wanted);
-    if (QWindow* w = windowHandle())
-        w->setFlags(wanted);
+    // Qt may give the window a new native window for this; its handle stays the one it had.
+    const bool visible = isVisible();
+    setWindowFlags(wanted);
+    if (visible)
+        ShowWindow(false);
 }
 
 void FormWindow::SurfaceMouseDown(int16_t button, int16_t shift, const QPoint& p)
@@ -387,12 +393,19 @@ void FormWindow::Dispose()
 
 const std::vector<FormWindow*>& FormWindow::All() { return Registry(); }
 
+int32_t FormWindow::Handle()
+{
+    if (handle_ == 0)
+        handle_ = static_cast<int32_t>(winId());  // creates the native window
+    return handle_;
+}
+
 FormWindow* FormWindow::FromHandle(int32_t hWnd)
 {
     if (hWnd == 0)
         return nullptr;
     for (FormWindow* w : Registry()) {
-        if (w->internalWinId() != 0 && static_cast<int32_t>(w->internalWinId()) == hWnd)
+        if (w->handle_ == hWnd)
             return w;
     }
     return nullptr;

@@ -70,6 +70,8 @@ public:
     // Every loaded window of the program, for handle look-up and for the program's end.
     static const std::vector<FormWindow*>& All();
     static FormWindow* FromHandle(int32_t hWnd);
+    // The native window id when first asked; it names this window for the program's life.
+    int32_t Handle();
     static void setQuitWhenNoneLoaded(bool on);
 
     void SurfaceMouseDown(int16_t button, int16_t shift, const QPoint& p);
@@ -97,6 +99,8 @@ private:
     ColorValue foreColor_;
     int inset_ = 0;         // width of a frame we paint ourselves
     bool fixedSize_ = false;
+    bool showInTaskbar_ = true;
+    int32_t handle_ = 0;
     bool shownOnce_ = false;
     bool disposed_ = false;
 };

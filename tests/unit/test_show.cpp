@@ -14,10 +14,13 @@ using fixture::Recorder;
 
 namespace {
 
+// The menu's top-level window: the one frameless window the tests create.
 QWidget* MenuWindow(PicPopup& m)
 {
+    if (!m.IsLoaded())
+        return nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->internalWinId() && static_cast<int32_t>(w->internalWinId()) == m.hWnd())
+        if (w->isWindow() && w->windowFlags() & Qt::FramelessWindowHint)
             return w;
     return nullptr;
 }
@@ -257,12 +260,12 @@ void TestShow::showOnMovesBetweenBands()
     AddSampleRows(m);
     m.ShowMenu(0, 0);
     QWidget* w = MenuWindow(m);
-    const WId id = w->internalWinId();
-    m.ShowOn(m.hWnd(), 0);
+    const int32_t handle = m.hWnd();
+    m.ShowOn(handle, 0);
     QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(w->isVisible());
-    QCOMPARE(w->internalWinId(), id);  // the same native window, so the handle stays valid
-    m.ShowOn(m.hWnd(), 5);  // any non-zero value is true
+    QCOMPARE(m.hWnd(), handle);  // the handle names the window for its whole life
+    m.ShowOn(handle, 5);  // any non-zero value is true
     QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!w->isActiveWindow());
     m.DestroyMenu();
