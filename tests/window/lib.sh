@@ -203,6 +203,222 @@ _wt_wm_running() {
   [[ -n $hex && $hex != 0x0 ]]
 }
 
+# ---- Mapping and screen pixels ------------------------------------------------
+
+# window_mapped <id>: the window is mapped and viewable.
+window_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# window_not_mapped <id>: unmapped or destroyed.
+window_not_mapped() { ! window_mapped "$1"; }
+
+# windows_of <pid>: the mapped windows of a process (by _NET_WM_PID), one a line.
+windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+
+# any_windows_of <pid>: all its windows, mapped or not, one a line.
+any_windows_of() { xdotool search --pid "$1" 2>/dev/null || true; }
+
+# grab_screen <x> <y> <width> <height>: reads that area of the screen into WT_PIX,
+# keyed "x,y" from the area's corner, values RRGGBB. Fails unless every pixel was
+# read. The whole screenshot stays in $WT_DIR/screen.png until the next grab.
+declare -gA WT_PIX=()
+grab_screen() {
+  local x=$1 y=$2 w=$3 h=$4 key val
+  WT_PIX=()
+  import -window root "$WT_DIR/screen.png" 2>/dev/null || return 1
+  while read -r key val; do
+    WT_PIX[$key]=$val
+  done < <(convert "$WT_DIR/screen.png" -crop "${w}x${h}+${x}+${y}" +repage \
+             -alpha off -depth 8 txt:- 2>/dev/null |
+           awk 'NR > 1 { sub(/:$/, "", $1); print $1, toupper(substr($3, 2, 6)) }')
+  [[ ${#WT_PIX[@]} -eq $(( w * h )) ]]
+}
+
+# pixel <x> <y>: the colour of a grabbed pixel, RRGGBB; empty outside the area.
+pixel() { echo "${WT_PIX[$1,$2]:-}"; }
+
+# count_colour <RRGGBB> <x> <y> <width> <height>: how many grabbed pixels of the
+# rectangle have that colour.
+count_colour() {
+  local c=$1 x0=$2 y0=$3 w=$4 h=$5 x y n=0
+  for (( y = y0; y < y0 + h; y++ )); do
+    for (( x = x0; x < x0 + w; x++ )); do
+      [[ ${WT_PIX[$x,$y]:-} == "$c" ]] && n=$(( n + 1 ))
+    done
+  done
+  echo "$n"
+}
+
+# ---- The probe's event log ----------------------------------------------------
+# The probe prints every line it adds to its event list as "LST: <line>"; start_demo
+# collects it in the program's log. expect_log and expect_no_log check the lines in
+# order, each line once.
+
+declare -gA WT_LOG_SEEN=()
+
+_wt_log_file() {
+  local i
+  for i in "${!WT_DEMO_PIDS[@]}"; do
+    [[ ${WT_DEMO_PIDS[$i]} == "$1" ]] && { echo "$WT_DIR/demo.$i.log"; return 0; }
+  done
+  return 1
+}
+
+# log_lines <pid>: the event list lines the probe printed so far.
+log_lines() {
+  local f
+  f=$(_wt_log_file "$1") || return 1
+  sed -n 's/^LST: //p' "$f"
+}
+
+_wt_log_count_at_least() { [[ $(log_lines "$1" | wc -l) -ge $2 ]]; }
+
+_wt_log_since() { log_lines "$1" | tail -n +"$(( $2 + 1 ))"; }
+
+# expect_log <pid> <line>...: waits for the next lines of the event log and fails
+# unless they are exactly these, in this order.
+expect_log() {
+  local pid=$1
+  shift
+  local seen=${WT_LOG_SEEN[$pid]:-0}
+  local want=$(( seen + $# )) got expected
+  if ! wait_until "$WT_TIMEOUT" _wt_log_count_at_least "$pid" "$want"; then
+    got=$(_wt_log_since "$pid" "$seen")
+    fail "expected the event log to go on with [$(printf '%s|' "$@")], it has [${got//$'\n'/|}]"
+  fi
+  got=$(_wt_log_since "$pid" "$seen" | head -n $#)
+  expected=$(printf '%s\n' "$@")
+  [[ $got == "${expected%$'\n'}" ]] ||
+    fail "expected the event log to go on with [$(printf '%s|' "$@")], it has [${got//$'\n'/|}]"
+  WT_LOG_SEEN[$pid]=$want
+}
+
+# expect_no_log <pid> <why>: fails if the event log has lines not yet checked. Only
+# meaningful once the program has handled something that came after the input
+# that should have logged nothing (expect_log of a later line does that).
+expect_no_log() {
+  local seen=${WT_LOG_SEEN[$1]:-0} got
+  got=$(_wt_log_since "$1" "$seen")
+  [[ -z $got ]] || fail "$2: unexpected event log lines [${got//$'\n'/|}]"
+}
+
+# ---- The demo's two windows ---------------------------------------------------
+
+DEMO_TITLE="Try PopUp Menu : Right Click on the Form"
+DEMO_CLIENT_H=167   # Form1's client area, below its menu bar
+MENU_INSET=3        # the menu paints its own 3 px frame; its client area is inside
+# Top of each row's band in the sample menu, in menu client pixels (19 px rows, a
+# 10 px separator above row 4), and the menu's content height.
+MENU_ROW_TOP=(0 19 38 57 86)
+MENU_CONTENT_H=105
+
+# start_form <binary>: starts the demo and waits until the window manager framed
+# Form1; sets DEMO_PID and FORM_WIN, and forgets any earlier menu window.
+start_form() {
+  _wt_has_window_named "$DEMO_TITLE" && fail "a window named '$DEMO_TITLE' is already open"
+  start_demo "$1"
+  FORM_WIN=$(wait_for_window_by_name "$DEMO_TITLE") ||
+    fail "the demo showed no window titled '$DEMO_TITLE'"
+  wait_until "$WT_TIMEOUT" frame_extents "$FORM_WIN" ||
+    fail "the window manager never framed Form1"
+  MENU_WIN=""
+}
+
+# form_point <x> <y>: the screen pixel of Form1's client pixel (x, y), wherever
+# Form1 is now.
+form_point() {
+  local geom wx wy ww wh
+  geom=$(window_geometry "$FORM_WIN") || return 1
+  read -r wx wy ww wh <<<"$geom"
+  echo "$(( wx + $1 )) $(( wy + wh - DEMO_CLIENT_H + $2 ))"
+}
+
+# pointer_on_form <x> <y>: moves the pointer onto Form1's client pixel.
+pointer_on_form() {
+  local p
+  p=$(form_point "$1" "$2") || fail "cannot read Form1's geometry"
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove $p
+}
+
+# menu_point <x> <y>: the screen pixel of the menu's client pixel (x, y).
+menu_point() { echo "$(( MENU_X + MENU_INSET + $1 )) $(( MENU_Y + MENU_INSET + $2 ))"; }
+
+# pointer_on_menu <x> <y>: moves the pointer onto the menu's client pixel.
+pointer_on_menu() {
+  # shellcheck disable=SC2046  # "x y"
+  xdotool mousemove $(menu_point "$1" "$2")
+}
+
+# _wt_menu_at <x> <y>: a mapped window of the demo other than Form1 has its corner
+# at (x, y); sets MENU_WIN, MENU_X, MENU_Y, MENU_W, MENU_H from it.
+_wt_menu_at() {
+  local id geom x y w h
+  for id in $(windows_of "$DEMO_PID"); do
+    [[ $id == "$FORM_WIN" ]] && continue
+    geom=$(window_geometry "$id") || continue
+    read -r x y w h <<<"$geom"
+    if [[ $x == "$1" && $y == "$2" ]]; then
+      MENU_WIN=$id MENU_X=$x MENU_Y=$y MENU_W=$w MENU_H=$h
+      return 0
+    fi
+  done
+  return 1
+}
+
+# _wt_demo_windows: the demo's mapped windows and their geometry, for messages.
+_wt_demo_windows() {
+  local id out=""
+  for id in $(windows_of "$DEMO_PID"); do
+    out+=" $id at [$(window_geometry "$id" 2>/dev/null)]"
+  done
+  echo "${out:- none}"
+}
+
+# wait_menu_at <x> <y> <what>: waits until the menu is mapped with its top-left
+# corner at the screen pixel (x, y), after <what>; sets MENU_WIN and its geometry.
+wait_menu_at() {
+  wait_until "$WT_TIMEOUT" _wt_menu_at "$1" "$2" ||
+    fail "$3: no menu at $1,$2; the demo's mapped windows:$(_wt_demo_windows)"
+}
+
+# show_menu_on_form <x> <y>: right press and release on Form1's client pixel
+# (x, y) and waits for the menu there.
+show_menu_on_form() {
+  local p
+  p=$(form_point "$1" "$2") || fail "cannot read Form1's geometry"
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove $p click 3
+  wait_menu_at ${p% *} ${p#* } "right click on Form1 at client $1,$2"
+}
+
+# row_spot <row> <part>: a menu client pixel on a row of the sample menu, "x y":
+# its caption label, its icon, or its strip (the 4 px above the caption label,
+# which belong to the row too).
+row_spot() {
+  local top=${MENU_ROW_TOP[$1]}
+  case $2 in
+    caption) echo "40 $(( top + 10 ))" ;;
+    icon) echo "8 $(( top + 8 ))" ;;
+    strip) echo "40 $(( top + 1 ))" ;;
+    *) fail "row_spot: unknown part '$2'" ;;
+  esac
+}
+
+# enter_row <row> [part]: moves the pointer onto a row (default: its caption) and
+# expects the probe to log the entry; for a row other than the last one entered.
+enter_row() {
+  # shellcheck disable=SC2046  # "x y"
+  pointer_on_menu $(row_spot "$1" "${2:-caption}")
+  expect_log "$DEMO_PID" "MouseMove on $1"
+}
+
+# wait_menu_hidden <what>: waits until the menu window is unmapped, after <what>.
+wait_menu_hidden() {
+  [[ -n ${MENU_WIN:-} ]] || fail "wait_menu_hidden: no menu was shown"
+  wait_until "$WT_TIMEOUT" window_not_mapped "$MENU_WIN" ||
+    fail "$1: the menu is still shown"
+}
+
 if [[ -z ${DISPLAY:-} ]]; then
   echo "SKIP: DISPLAY is not set; window tests need an X display with a window manager"
   exit 77
