@@ -6,63 +6,17 @@
 
 namespace forms {
 
-Label::Label(DisplayList& list, int16_t index, Font font) : Control(list, index), font_(std::move(font))
+Label::Label(DisplayList& list, int16_t index, Font font) : BoxControl(list, index), font_(std::move(font))
 {
     GeometryChanged();
 }
 
 Label::Label(const Label& model, int16_t index)
-    : Control(model, index), caption_(model.caption_), tag_(model.tag_), font_(model.font_), left_(model.left_),
-      top_(model.top_), width_(model.width_), height_(model.height_), textPixels_(model.textPixels_),
+    : BoxControl(model, index), caption_(model.caption_), tag_(model.tag_), font_(model.font_),
+      textPixels_(model.textPixels_),
       backColor_(model.backColor_), foreColor_(model.foreColor_), backStyle_(model.backStyle_),
       autoSize_(model.autoSize_)
 {
-    GeometryChanged();
-}
-
-QRect Label::ComputePixelRect() const
-{
-    return TwipsToPixels(left_, top_, width_, height_);
-}
-
-void Label::setLeft(float v)
-{
-    if (v == left_)
-        return;
-    left_ = v;
-    GeometryChanged();
-}
-
-void Label::setTop(float v)
-{
-    if (v == top_)
-        return;
-    top_ = v;
-    GeometryChanged();
-}
-
-void Label::setWidth(float v)
-{
-    if (v == width_)
-        return;
-    width_ = v;
-    GeometryChanged();
-}
-
-void Label::setHeight(float v)
-{
-    if (v == height_)
-        return;
-    height_ = v;
-    GeometryChanged();
-}
-
-void Label::Move(float left, float top, float width, float height)
-{
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
     GeometryChanged();
 }
 
@@ -93,13 +47,10 @@ void Label::Fit()
     const double ty = Screen::TwipsPerPixelY();
     if (font_->IsFrameGlyphFont()) {
         const int cell = caption_.isEmpty() ? 0 : font_->GlyphCellPixels();
-        width_ = static_cast<float>(cell * tx);
-        height_ = static_cast<float>(cell * ty);
+        Resize(static_cast<float>(cell * tx), static_cast<float>(cell * ty));
     } else {
-        width_ = static_cast<float>(textPixels_ * tx);
-        height_ = static_cast<float>(font_->Metrics().height() * ty);
+        Resize(static_cast<float>(textPixels_ * tx), static_cast<float>(font_->Metrics().height() * ty));
     }
-    GeometryChanged();
 }
 
 void Label::setBackColor(ColorValue v)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "BoxControl.h"
 #include "Color.h"
-#include "Control.h"
 #include "Font.h"
 
 #include <QString>
@@ -9,22 +9,12 @@
 namespace forms {
 
 // A windowless text label: single line, left aligned, no border; opaque or transparent.
-class Label : public Control {
+class Label : public BoxControl {
 public:
     enum BackStyleValue : int16_t { Transparent = 0, Opaque = 1 };
 
     Label(DisplayList& list, int16_t index, Font font);
     Label(const Label& model, int16_t index);
-
-    float Left() const { return left_; }
-    float Top() const { return top_; }
-    float Width() const { return width_; }
-    float Height() const { return height_; }
-    void setLeft(float v);
-    void setTop(float v);
-    void setWidth(float v);
-    void setHeight(float v);
-    void Move(float left, float top, float width, float height);
 
     const QString& Caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -45,16 +35,12 @@ public:
 
     void Paint(QPainter& painter) const override;
 
-protected:
-    QRect ComputePixelRect() const override;
-
 private:
     void Fit();
 
     QString caption_;
     QString tag_;
     Font font_;
-    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int textPixels_ = 0;  // advance of the caption, measured once per caption
     ColorValue backColor_ = sys::ButtonFace;
     ColorValue foreColor_ = sys::ButtonText;

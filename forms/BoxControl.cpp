@@ -1,0 +1,41 @@
+#include "BoxControl.h"
+
+#include "Screen.h"
+
+namespace forms {
+
+BoxControl::BoxControl(const BoxControl& model, int16_t index)
+    : Control(model, index), left_(model.left_), top_(model.top_), width_(model.width_), height_(model.height_)
+{
+}
+
+QRect BoxControl::ComputePixelRect() const
+{
+    return TwipsToPixels(left_, top_, width_, height_);
+}
+
+void BoxControl::Set(float& field, float v)
+{
+    if (field == v)
+        return;
+    field = v;
+    GeometryChanged();
+}
+
+void BoxControl::Move(float left, float top, float width, float height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    GeometryChanged();
+}
+
+void BoxControl::Resize(float width, float height)
+{
+    width_ = width;
+    height_ = height;
+    GeometryChanged();
+}
+
+}  // namespace forms
