@@ -10,7 +10,7 @@ Control::Control(DisplayList& list, int16_t index) : list_(list), z_(list.NextZ(
 
 Control::Control(const Control& model, int16_t index)
     : list_(model.list_), pixels_(model.pixels_), z_(model.list_.NextZ()), handlers_(model.handlers_),
-      index_(index), visible_(false)
+      index_(index), visible_(false), stale_(model.stale_)
 {
 }
 
@@ -24,6 +24,10 @@ void Control::setVisible(bool visible)
     if (visible_ == visible)
         return;
     visible_ = visible;
+    if (visible_ && stale_) {
+        pixels_ = ComputePixelRect();
+        stale_ = false;
+    }
     list_.Update(*this);
     list_.Invalidate(pixels_);
 }
@@ -35,8 +39,15 @@ void Control::ZOrder()
         list_.Invalidate(pixels_);
 }
 
+// An invisible control is neither painted nor hit: its pixels wait until it is shown, which
+// keeps building many hidden rows cheap.
 void Control::GeometryChanged()
 {
+    if (!visible_) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
     const QRect old = pixels_;
     pixels_ = ComputePixelRect();
     list_.Update(*this);

@@ -39,7 +39,7 @@ public:
     void setHandlers(const PointerHandlers* handlers) { handlers_ = handlers; }
     const PointerHandlers* Handlers() const { return handlers_; }
 
-    // Internal to the layer: painting and hit-testing.
+    // Internal to the layer: painting and hit-testing. Up to date while the control is visible.
     const QRect& PixelRect() const { return pixels_; }
     uint64_t ZValue() const { return z_; }
     virtual bool TakesPointer() const { return true; }
@@ -69,6 +69,7 @@ private:
     uint32_t stamp_ = 0;        // de-duplicates a control spanning several buckets
     int16_t index_ = 0;
     bool visible_ = true;
+    bool stale_ = false;  // geometry changed while invisible
 };
 
 }  // namespace forms

@@ -14,7 +14,11 @@ QFont MakeQtFont(const QString& name, double points, int weight)
     f.setPointSizeF(points);
     // Windows weights (100..900) map to Qt's scale one to one in Qt 6.
     f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
-    f.setStyleHint(QFont::SansSerif);
+    // Without shaping and kerning, Latin text is laid out as the sum of its characters'
+    // advances: a caption is measured from a table instead of by the text engine, and the
+    // painted text takes exactly the measured width.
+    f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    f.setKerning(false);
     return f;
 }
 
@@ -24,11 +28,27 @@ FontData::FontData(const QString& name, double points, int weight, int charset)
     : name_(name), points_(points), weight_(weight), charset_(charset),
       frameGlyphs_(name.compare(QLatin1String("Marlett"), Qt::CaseInsensitive) == 0),
       font_(MakeQtFont(frameGlyphs_ ? QStringLiteral("Sans Serif") : name, points, weight)),
-      metrics_(font_)
+      metrics_(font_), metricsF_(font_)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     glyphCell_ = static_cast<int>(std::lround(points * dpi / 72.0));
+}
+
+int FontData::TextWidth(const QString& text) const
+{
+    qreal width = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        // Controls, the soft hyphen and other scripts: the text engine decides.
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= advances_.size())
+            return metrics_.horizontalAdvance(text);
+        qreal& advance = advances_[u];
+        if (advance == 0)
+            advance = metricsF_.horizontalAdvance(ch);
+        width += advance;
+    }
+    return qRound(width);
 }
 
 Font MakeFont(const QString& name, double points, int weight, int charset)

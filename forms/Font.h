@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <array>
 #include <memory>
 
 namespace forms {
@@ -15,6 +16,8 @@ public:
 
     const QFont& QtFont() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
+    // Width of one line of text in pixels, as painting in this font lays it out.
+    int TextWidth(const QString& text) const;
     const QString& Name() const { return name_; }
     double Size() const { return points_; }
     int Weight() const { return weight_; }
@@ -32,6 +35,9 @@ private:
     bool frameGlyphs_;
     QFont font_;
     QFontMetrics metrics_;
+    QFontMetricsF metricsF_;
+    // Advances of the printable characters below U+0300, filled on first use (0 = not yet).
+    mutable std::array<qreal, 0x300> advances_{};
     int glyphCell_;
 };
 

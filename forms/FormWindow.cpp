@@ -92,9 +92,15 @@ Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window), list_(th
 
 void Canvas::paintEvent(QPaintEvent* e)
 {
+    // Rectangle by rectangle: a hover dirties two rows that may lie far apart, and painting
+    // their bounding box would repaint every row in between.
     QPainter p(this);
-    p.fillRect(e->rect(), ResolveColor(window_.BackColor()));
-    list_.Paint(p, e->rect());
+    const QColor back = ResolveColor(window_.BackColor());
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.fillRect(r, back);
+        list_.Paint(p, r);
+    }
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e)

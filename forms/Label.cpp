@@ -25,7 +25,7 @@ void Label::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
-    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->Metrics().horizontalAdvance(caption_);
+    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->TextWidth(caption_);
     if (autoSize_)
         Fit();
     Invalidate();
@@ -83,7 +83,7 @@ void Label::setFont(Font font)
     if (!font || font == font_)
         return;
     font_ = std::move(font);
-    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->Metrics().horizontalAdvance(caption_);
+    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->TextWidth(caption_);
     if (autoSize_)
         Fit();
     Invalidate();

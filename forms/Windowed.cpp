@@ -74,10 +74,12 @@ void WindowedControl::SetFocus()
 {
     if (!Widget())
         return;
+    // Activation is a round trip to the window system: ask only when it would change something.
     QWidget* top = widget_->window();
-    if (top->isVisible())
+    if (top->isVisible() && !top->isActiveWindow())
         top->activateWindow();
-    widget_->setFocus(Qt::OtherFocusReason);
+    if (!widget_->hasFocus())
+        widget_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace forms

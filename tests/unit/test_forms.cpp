@@ -89,6 +89,7 @@ private slots:
     void systemColoursResolveAtPaintTime();
     void plainColoursAreRgb();
     void autoSizeFollowsCaption();
+    void measuredWidthIsTheLaidOutWidth();
     void hitTestFrontToBackVisibleOnly();
     void setterOnlyRepaintsWhatChanged();
     void frameGlyphsDrawEdges();
@@ -291,6 +292,29 @@ void TestForms::autoSizeFollowsCaption()
     l.setAutoSize(false);
     l.setCaption(QStringLiteral("x"));
     QVERIFY(l.Width() > shortWidth);  // keeps the size it has
+}
+
+// Captions are measured from a table of character advances; the text engine must agree, or
+// labels would be sized differently from the text they paint.
+void TestForms::measuredWidthIsTheLaidOutWidth()
+{
+    const forms::Font font = forms::DefaultFont();
+    QStringList texts = {QStringLiteral(" New     "), QStringLiteral("       Save as ...     "),
+                         QStringLiteral("AVAWAY To Ta fi fl ffi"), QStringLiteral("Ünïcödé façade œuvre ß"),
+                         QStringLiteral("Öffnen … ✓"), QString(), QStringLiteral("                    ")};
+    for (int i = 0; i < 2000; i += 7)
+        texts << QStringLiteral(" Item %1     ").arg(i * 131);
+    QString all;
+    for (char16_t c = 0x20; c < 0x300; ++c)
+        all += QChar(c);
+    texts << all << all.left(95);
+    for (const QString& t : texts)
+        QVERIFY2(font->TextWidth(t) == font->Metrics().horizontalAdvance(t), qPrintable(t));
+    // Every character on its own, controls and the soft hyphen included.
+    for (char16_t c = 0; c < 0x340; ++c) {
+        const QString t = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        QVERIFY2(font->TextWidth(t) == font->Metrics().horizontalAdvance(t), qPrintable(QString::number(c, 16)));
+    }
 }
 
 void TestForms::hitTestFrontToBackVisibleOnly()
