@@ -55,7 +55,7 @@ FormWindow& Form::Window()
     return *window_;
 }
 
-ControlSet& Form::TemplateControls()
+ControlSet& Form::LoadControls()
 {
     Window();
     return *controls_;

@@ -91,7 +91,12 @@ protected:
     }
 
     // The loaded controls, loading the form on first use.
-    ControlSet& TemplateControls();
+    ControlSet& TemplateControls()
+    {
+        if (state_ == State::Loaded && controls_)
+            return *controls_;
+        return LoadControls();
+    }
     // The controls if the form is loaded, else null; does not load it.
     ControlSet* LoadedControlSet() const { return state_ == State::Loaded ? controls_ : nullptr; }
 
@@ -100,6 +105,7 @@ private:
     enum class State { Created, Loading, Loaded, Unloaded };
 
     FormWindow& Window();
+    ControlSet& LoadControls();
     void Dispose();
 
     State state_ = State::Created;

@@ -5,21 +5,25 @@
 #include "forms/Screen.h"
 #include "forms/StepOver.h"
 
+#include <algorithm>
+
 using forms::Add32;
 using forms::StepOver;
 
 namespace {
 
-// Spaces for the caption padding. A negative count is an invalid argument; an absurd one runs
-// out of string space instead of exhausting memory.
-QString Spaces(int32_t n)
+// The caption between `before` and `after` spaces, built in one allocation. A negative count is
+// an invalid argument; an absurd one runs out of string space instead of exhausting memory.
+QString Padded(int32_t before, const QString& caption, int32_t after)
 {
     constexpr int32_t kMaxPadding = 1 << 20;
-    if (n < 0)
+    if (after < 0)
         forms::Raise(forms::ErrInvalidCall);
-    if (n > kMaxPadding)
+    if (after > kMaxPadding)
         forms::Raise(forms::ErrOutOfMemory);
-    return QString(n, QLatin1Char(' '));
+    QString text(before + caption.size() + after, QLatin1Char(' '));
+    std::copy(caption.begin(), caption.end(), text.begin() + before);
+    return text;
 }
 
 }  // namespace
@@ -155,14 +159,14 @@ void PicPopup::SetItem(int32_t index, const QString& Caption, const forms::Pictu
     Controls& c = ui();
     if (!Icon) {
         c.IMenu(index).setPicture(nullptr);
-        c.LBLmenu(index).setCaption(Spaces(7) + Caption + Spaces(NbSpaceAfterCaption));
+        c.LBLmenu(index).setCaption(Padded(7, Caption, NbSpaceAfterCaption));
         c.LBLmenu(index).setLeft(0);
         c.LBLtop(index).setLeft(0);
         if (static_cast<double>(c.LBLmenu(index).Width()) > static_cast<double>(MaxWidth))
             MaxWidth = forms::RoundToInt32(c.LBLmenu(index).Width());
     } else {
         c.IMenu(index).setPicture(Icon);
-        c.LBLmenu(index).setCaption(Spaces(1) + Caption + Spaces(NbSpaceAfterCaption));
+        c.LBLmenu(index).setCaption(Padded(1, Caption, NbSpaceAfterCaption));
         c.LBLmenu(index).setLeft(300);
         c.LBLtop(index).setLeft(300);
         if (static_cast<double>(c.LBLmenu(index).Width()) + 300 > static_cast<double>(MaxWidth))
