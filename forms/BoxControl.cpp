@@ -14,14 +14,6 @@ QRect BoxControl::ComputePixelRect() const
     return TwipsToPixels(left_, top_, width_, height_);
 }
 
-void BoxControl::Set(float& field, float v)
-{
-    if (field == v)
-        return;
-    field = v;
-    GeometryChanged();
-}
-
 void BoxControl::Move(float left, float top, float width, float height)
 {
     left_ = left;

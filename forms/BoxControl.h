@@ -11,6 +11,8 @@ public:
     float Top() const { return top_; }
     float Width() const { return width_; }
     float Height() const { return height_; }
+    // Inline so that setting an unchanged value, as showing a menu again does for every row,
+    // costs a comparison.
     void setLeft(float v) { Set(left_, v); }
     void setTop(float v) { Set(top_, v); }
     void setWidth(float v) { Set(width_, v); }
@@ -25,7 +27,13 @@ protected:
     void Resize(float width, float height);
 
 private:
-    void Set(float& field, float v);
+    void Set(float& field, float v)
+    {
+        if (field == v)
+            return;
+        field = v;
+        GeometryChanged();
+    }
 
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };

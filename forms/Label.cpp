@@ -31,10 +31,8 @@ void Label::setCaption(const QString& caption)
     Invalidate();
 }
 
-void Label::setAutoSize(bool on)
+void Label::ChangeAutoSize(bool on)
 {
-    if (on == autoSize_)
-        return;
     autoSize_ = on;
     if (autoSize_)
         Fit();

@@ -19,7 +19,11 @@ public:
     const QString& Caption() const { return caption_; }
     void setCaption(const QString& caption);
     bool AutoSize() const { return autoSize_; }
-    void setAutoSize(bool on);
+    void setAutoSize(bool on)
+    {
+        if (on != autoSize_)
+            ChangeAutoSize(on);
+    }
 
     ColorValue BackColor() const { return backColor_; }
     void setBackColor(ColorValue v);
@@ -36,6 +40,7 @@ public:
     void Paint(QPainter& painter) const override;
 
 private:
+    void ChangeAutoSize(bool on);
     void Fit();
 
     QString caption_;

@@ -21,10 +21,11 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
     }
     Controls& c = ui();
     for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
-        c.LBLmenu(i).setAutoSize(false);
-        c.LBLmenu(i).setWidth(static_cast<float>(MaxWidth));
-        c.LBLmenu(i).setHeight(225);
-        c.LBLtop(i).setWidth(c.LBLmenu(i).Width());
+        forms::Label& caption = c.LBLmenu(i);
+        caption.setAutoSize(false);
+        caption.setWidth(static_cast<float>(MaxWidth));
+        caption.setHeight(225);
+        c.LBLtop(i).setWidth(caption.Width());
     }
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
     ShowOn(hWnd(), -1);
