@@ -108,7 +108,7 @@ void Canvas::mouseMoveEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const int16_t buttons = ButtonsOf(e->buttons());
     const int16_t shift = ShiftOf(e->modifiers());
-    if (!window_.Owner())
+    if (!window_.Owner() || childAt(pos))
         return;
     Dispatch("MouseMove", [&] { list_.PointerMove(pos, buttons, shift); });
 }
@@ -118,7 +118,9 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const int16_t button = ButtonOf(e->button());
     const int16_t shift = ShiftOf(e->modifiers());
-    if (button == 0 || !window_.Owner())
+    // A press a windowed control passed on (a button ignores the right button) is not a press on
+    // the surface.
+    if (button == 0 || !window_.Owner() || childAt(pos))
         return;
     Dispatch("MouseDown", [&] {
         if (!list_.PointerPress(pos, button, shift))
@@ -131,7 +133,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const int16_t button = ButtonOf(e->button());
     const int16_t shift = ShiftOf(e->modifiers());
-    if (button == 0 || !window_.Owner())
+    if (button == 0 || !window_.Owner() || childAt(pos))
         return;
     Dispatch("MouseUp", [&] { list_.PointerRelease(pos, button, shift); });
 }
@@ -147,7 +149,7 @@ void Canvas::hideEvent(QHideEvent* e)
 FormWindow::FormWindow(Form& form, const FormDesign& design)
     : QWidget(nullptr, FlagsFor(design)), form_(&form), font_(forms::DefaultFont()), border_(design.border),
       startUp_(design.startUp), backColor_(design.backColor), foreColor_(design.foreColor),
-      showInTaskbar_(design.showInTaskbar)
+      showInTaskbar_(design.showInTaskbar), controlBox_(design.controlBox)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -352,8 +354,13 @@ void FormWindow::paintEvent(QPaintEvent*)
 
 void FormWindow::closeEvent(QCloseEvent* e)
 {
-    // The window manager asks; the form decides through its Unload handler.
+    // The window manager asks; the form decides through its Unload handler. A window without a
+    // control box offers no way to close it: the request (Alt+F4 on an active menu) only hides it.
     e->ignore();
+    if (!controlBox_) {
+        hide();
+        return;
+    }
     Dispatch("Unload", [&] {
         if (form_)
             form_->Unload();

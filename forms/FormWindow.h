@@ -100,6 +100,7 @@ private:
     int inset_ = 0;         // width of a frame we paint ourselves
     bool fixedSize_ = false;
     bool showInTaskbar_ = true;
+    bool controlBox_ = true;
     int32_t handle_ = 0;
     bool shownOnce_ = false;
     bool disposed_ = false;
