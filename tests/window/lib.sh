@@ -248,6 +248,40 @@ count_colour() {
   echo "$n"
 }
 
+# count_near <RRGGBB> <tolerance> <x> <y> <width> <height>: how many grabbed
+# pixels of the rectangle are within <tolerance> of the colour on each channel.
+# For text, which anti-aliasing rarely paints in its exact colour.
+count_near() {
+  local c=$1 tol=$2 x0=$3 y0=$4 w=$5 h=$6 x y n=0 p
+  local r=$(( 16#${c:0:2} )) g=$(( 16#${c:2:2} )) b=$(( 16#${c:4:2} )) dr dg db
+  for (( y = y0; y < y0 + h; y++ )); do
+    for (( x = x0; x < x0 + w; x++ )); do
+      p=${WT_PIX[$x,$y]:-}
+      [[ -n $p ]] || continue
+      dr=$(( 16#${p:0:2} - r )) dg=$(( 16#${p:2:2} - g )) db=$(( 16#${p:4:2} - b ))
+      (( ${dr#-} <= tol && ${dg#-} <= tol && ${db#-} <= tol )) && n=$(( n + 1 ))
+    done
+  done
+  echo "$n"
+}
+
+# use_default_palette: makes programs started after it use Qt's Fusion style and
+# its default palette, whose colours the PAL_ values give, whatever desktop theme
+# the environment names. Tests that compare screen colours call it first.
+use_default_palette() {
+  export QT_STYLE_OVERRIDE=Fusion
+  unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION \
+        GNOME_DESKTOP_SESSION_ID
+}
+# shellcheck disable=SC2034  # for the tests that source this file
+{
+  PAL_FACE=EFEFEF            # button face, the menu's background
+  PAL_HIGHLIGHT=308CC6
+  PAL_HIGHLIGHT_TEXT=FFFFFF
+  PAL_LIGHT=FFFFFF
+  PAL_DARK=9F9F9F
+}
+
 # ---- The probe's event log ----------------------------------------------------
 # The probe prints every line it adds to its event list as "LST: <line>"; start_demo
 # collects it in the program's log. expect_log and expect_no_log check the lines in
@@ -275,20 +309,22 @@ _wt_log_count_at_least() { [[ $(log_lines "$1" | wc -l) -ge $2 ]]; }
 _wt_log_since() { log_lines "$1" | tail -n +"$(( $2 + 1 ))"; }
 
 # expect_log <pid> <line>...: waits for the next lines of the event log and fails
-# unless they are exactly these, in this order.
+# unless they are exactly these, in this order. WT_LOG_CONTEXT, if set, starts the
+# message.
 expect_log() {
   local pid=$1
   shift
   local seen=${WT_LOG_SEEN[$pid]:-0}
   local want=$(( seen + $# )) got expected
+  local context=${WT_LOG_CONTEXT:+$WT_LOG_CONTEXT: }
+  expected=$(printf '%s\n' "$@")
   if ! wait_until "$WT_TIMEOUT" _wt_log_count_at_least "$pid" "$want"; then
     got=$(_wt_log_since "$pid" "$seen")
-    fail "expected the event log to go on with [$(printf '%s|' "$@")], it has [${got//$'\n'/|}]"
+    fail "${context}expected the event log to go on with [${expected//$'\n'/|}], it has [${got//$'\n'/|}]"
   fi
   got=$(_wt_log_since "$pid" "$seen" | head -n $#)
-  expected=$(printf '%s\n' "$@")
-  [[ $got == "${expected%$'\n'}" ]] ||
-    fail "expected the event log to go on with [$(printf '%s|' "$@")], it has [${got//$'\n'/|}]"
+  [[ $got == "$expected" ]] ||
+    fail "${context}expected the event log to go on with [${expected//$'\n'/|}], it has [${got//$'\n'/|}]"
   WT_LOG_SEEN[$pid]=$want
 }
 
@@ -309,6 +345,7 @@ MENU_INSET=3        # the menu paints its own 3 px frame; its client area is ins
 # Top of each row's band in the sample menu, in menu client pixels (19 px rows, a
 # 10 px separator above row 4), and the menu's content height.
 MENU_ROW_TOP=(0 19 38 57 86)
+# shellcheck disable=SC2034  # for the tests that source this file
 MENU_CONTENT_H=105
 
 # start_form <binary>: starts the demo and waits until the window manager framed
@@ -326,9 +363,9 @@ start_form() {
 # form_point <x> <y>: the screen pixel of Form1's client pixel (x, y), wherever
 # Form1 is now.
 form_point() {
-  local geom wx wy ww wh
+  local geom wx wy wh
   geom=$(window_geometry "$FORM_WIN") || return 1
-  read -r wx wy ww wh <<<"$geom"
+  read -r wx wy _ wh <<<"$geom"
   echo "$(( wx + $1 )) $(( wy + wh - DEMO_CLIENT_H + $2 ))"
 }
 
@@ -388,7 +425,42 @@ show_menu_on_form() {
   p=$(form_point "$1" "$2") || fail "cannot read Form1's geometry"
   # shellcheck disable=SC2086  # "x y"
   xdotool mousemove $p click 3
-  wait_menu_at ${p% *} ${p#* } "right click on Form1 at client $1,$2"
+  wait_menu_at "${p% *}" "${p#* }" "right click on Form1 at client $1,$2"
+}
+
+# grab_menu: grab_screen of the whole menu window.
+grab_menu() { grab_screen "$MENU_X" "$MENU_Y" "$MENU_W" "$MENU_H"; }
+
+# menu_pixel <x> <y>: the colour of the menu's client pixel in the last grab_menu.
+menu_pixel() { pixel $(( $1 + MENU_INSET )) $(( $2 + MENU_INSET )); }
+
+# Screen checks set WT_WHY to what they found wrong.
+WT_WHY=""
+
+# want_menu_pixels <colour> <x> <y> <count> <dx> <dy> <what>: <count> menu client
+# pixels from (x, y) on, stepping by (dx, dy), all have the colour.
+want_menu_pixels() {
+  local c=$1 x=$2 y=$3 n=$4 dx=$5 dy=$6 what=$7 i got
+  for (( i = 0; i < n; i++ )); do
+    got=$(menu_pixel $(( x + i * dx )) $(( y + i * dy )))
+    [[ $got == "$c" ]] || {
+      WT_WHY="$what: pixel $(( x + i * dx )),$(( y + i * dy )) is ${got:-unread}, expected $c"
+      return 1
+    }
+  done
+}
+
+# menu_text_pixels <colour> <x> <y> <width> <height>: menu client pixels of the
+# rectangle near the colour, as anti-aliased text in it paints them.
+menu_text_pixels() { count_near "$1" 48 $(( $2 + MENU_INSET )) $(( $3 + MENU_INSET )) "$4" "$5"; }
+
+# wait_screen <what> <check> [args...]: runs the check (which grabs the screen)
+# until it passes; at the deadline fails with what it found wrong last.
+wait_screen() {
+  local what=$1
+  shift
+  WT_WHY="the screen could not be read"
+  wait_until "$WT_TIMEOUT" "$@" || fail "$what: $WT_WHY"
 }
 
 # row_spot <row> <part>: a menu client pixel on a row of the sample menu, "x y":
@@ -404,11 +476,17 @@ row_spot() {
   esac
 }
 
-# enter_row <row> [part]: moves the pointer onto a row (default: its caption) and
-# expects the probe to log the entry; for a row other than the last one entered.
+# pointer_on_row <row> [part]: moves the pointer onto a row (default: its caption).
+pointer_on_row() {
+  local x y
+  read -r x y < <(row_spot "$1" "${2:-caption}")
+  pointer_on_menu "$x" "$y"
+}
+
+# enter_row <row> [part]: moves the pointer onto a row and expects the probe to
+# log the entry; for a row other than the last one entered.
 enter_row() {
-  # shellcheck disable=SC2046  # "x y"
-  pointer_on_menu $(row_spot "$1" "${2:-caption}")
+  pointer_on_row "$@"
   expect_log "$DEMO_PID" "MouseMove on $1"
 }
 
