@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Closing Form1 ends the demo, whatever the menu did before: never shown,
 # shown, shown and active (a row entered), or shown and hidden again. Each
-# with Alt+F4 and with the window manager's close request (_NET_CLOSE_WINDOW,
-# as a title-bar button or a taskbar sends it). The program must be gone with
-# exit status 0 within 2 s and leave no window behind.
+# with Alt+F4, with the window manager's close request (_NET_CLOSE_WINDOW, as
+# a title-bar button or a taskbar sends it) and with Close in the window's
+# system menu (openbox opens it on Alt+Space; "c" chooses Close). The program
+# must be gone with exit status 0 within 2 s and leave no window behind.
 set -euo pipefail
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -33,6 +34,19 @@ prepare() {
   esac
 }
 
+# The window manager's own menu is up: a mapped override-redirect child of
+# the root that no client owns.
+_wt_wm_menu_open() {
+  local id info
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q '= [0-9]' || return 0
+  done
+  return 1
+}
+
 close_form() {
   case $1 in
     alt-f4)
@@ -43,11 +57,17 @@ close_form() {
     close-request)
       wmctrl -i -c "$(_wt_hex "$FORM_WIN")"
       ;;
+    system-menu)
+      activate_window "$FORM_WIN" || fail "could not activate Form1"
+      xdotool key --clearmodifiers alt+space
+      wait_until "$WT_TIMEOUT" _wt_wm_menu_open || fail "the system menu did not open"
+      xdotool key c
+      ;;
   esac
 }
 
 for state in never shown active hidden; do
-  for how in alt-f4 close-request; do
+  for how in alt-f4 close-request system-menu; do
     start_form "$demo"
     prepare "$state"
     close_form "$how"
