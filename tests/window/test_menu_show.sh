@@ -115,3 +115,14 @@ types=$(xprop -id "$MENU_WIN" _NET_WM_WINDOW_TYPE 2>/dev/null || true)
 extents=$(frame_extents "$MENU_WIN") || fail "the window manager gives no frame extents for the menu"
 [[ $extents == "0 0 0 0" ]] || fail "the window manager decorates the menu: frame extents $extents"
 pass "the menu is an undecorated utility window, above the others, out of the taskbar"
+
+# Case 6: Alt+F4 while the menu is the active window closes the menu, not the
+# program: the menu has no control box, so the request only hides it, and it
+# shows again on the next right press.
+activate_menu
+xdotool key --clearmodifiers alt+F4
+wait_menu_hidden "Alt+F4 on the active menu"
+window_mapped "$FORM_WIN" || fail "Alt+F4 on the active menu closed Form1"
+show_menu_on_form 100 50
+expect_no_log "$DEMO_PID" "Alt+F4 on the active menu"
+pass "Alt+F4 on the active menu hides it; the next right press shows it again"
