@@ -147,7 +147,7 @@ void Canvas::hideEvent(QHideEvent* e)
 // ---- FormWindow -----------------------------------------------------------------------------
 
 FormWindow::FormWindow(Form& form, const FormDesign& design)
-    : QWidget(nullptr, FlagsFor(design)), form_(&form), font_(forms::DefaultFont()), border_(design.border),
+    : QWidget(nullptr, FlagsFor(design)), form_(&form), font_(forms::DefaultFont()),
       startUp_(design.startUp), backColor_(design.backColor), foreColor_(design.foreColor),
       showInTaskbar_(design.showInTaskbar), controlBox_(design.controlBox)
 {

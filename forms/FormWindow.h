@@ -93,7 +93,6 @@ private:
     QMenuBar* menuBar_ = nullptr;
     std::unique_ptr<ControlSet> controls_;
     Font font_;
-    BorderStyle border_;
     StartUpPosition startUp_;
     ColorValue backColor_;
     ColorValue foreColor_;

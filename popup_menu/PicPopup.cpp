@@ -149,7 +149,22 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
     StepOver([&] { ui().IMenu(n).setVisible(true); });
     StepOver([&] { NbItem = Add32(NbItem, 1); });
     StepOver([&] { NextTop = Add32(NextTop, 285); });
+    // LastMenu moves to the new row: the row it named loses its highlight and the frame goes, as
+    // after HideMenu, or the next hover would leave that row highlighted for good. The new row
+    // starts in the window's colours, even when it copies a highlighted row 0.
+    StepOver([&] { RestoreRowColours(LastMenu); });
+    StepOver([&] { ui().LBLleftUp.setVisible(false); });
+    StepOver([&] { ui().LBLrightDown.setVisible(false); });
+    StepOver([&] { RestoreRowColours(n); });
     StepOver([&] { LastMenu = ui().LBLmenu.UBound(); });
+}
+
+void PicPopup::RestoreRowColours(int32_t row)
+{
+    Controls& c = ui();
+    c.LBLmenu(row).setBackColor(BackColor());
+    c.LBLmenu(row).setForeColor(ForeColor());
+    c.LBLtop(row).setBackColor(BackColor());
 }
 
 // The first failing step ends SetItem; the steps before it stay done.

@@ -74,10 +74,13 @@ private:
     void RowClicked(int32_t index);
     void RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift);
     void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
+    // The row's caption and strip back in the window's own colours.
+    void RestoreRowColours(int32_t row);
 
     int32_t MaxWidth;
     int32_t NextTop;
     int32_t NbItem;
     int32_t NbSeparator;
     PicPopupEvents* events_ = nullptr;
+    bool raisingClosed_ = false;
 };

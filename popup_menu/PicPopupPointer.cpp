@@ -14,10 +14,7 @@ void PicPopup::RowEntered(int32_t index)
     if (!IsLoaded())
         return;
     Controls& c = ui();
-    const int32_t previous = LastMenu;
-    c.LBLmenu(previous).setBackColor(BackColor());
-    c.LBLmenu(previous).setForeColor(ForeColor());
-    c.LBLtop(previous).setBackColor(BackColor());
+    RestoreRowColours(LastMenu);
 
     c.LBLmenu(index).setBackColor(BackColorOver);
     c.LBLmenu(index).setForeColor(ForeColorOver);

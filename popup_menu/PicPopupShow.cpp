@@ -41,14 +41,20 @@ void PicPopup::HideMenu()
 {
     Controls& c = ui();
     Hide();
-    c.LBLmenu(LastMenu).setBackColor(BackColor());
-    c.LBLmenu(LastMenu).setForeColor(ForeColor());
-    c.LBLtop(LastMenu).setBackColor(BackColor());
+    RestoreRowColours(LastMenu);
     c.LBLleftUp.setVisible(false);
     c.LBLrightDown.setVisible(false);
     LastMenu = c.LBLmenu.UBound();
-    if (events_)
+    // A Closed receiver that calls HideMenu hides and resets again, but raises no second Closed:
+    // otherwise the two would call each other until the stack ran out.
+    if (events_ && !raisingClosed_) {
+        raisingClosed_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{raisingClosed_};
         events_->MyMenu_Closed();
+    }
 }
 
 // Separators reach to 30 twips short of the client area's right edge.

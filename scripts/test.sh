@@ -73,11 +73,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_ctest build-asan
 
-# --- Fuzzing: a short time-boxed run of the fuzz target, once it exists.
-fuzz_bin=build-fuzz/tests/fuzz/picpopup-fuzz
-if [[ -x $fuzz_bin ]]; then
-  run_step "fuzz smoke run" "$fuzz_bin" -max_total_time=60
-fi
+# --- Fuzzing: the libFuzzer target against its model of the menu, for one minute.
+run_step "fuzz run (60 s)" bash scripts/fuzz.sh 60
 
 # --- Benchmark: a quick run to prove it still works, not to measure.
 bench_bin=build/bench/picpopup-bench

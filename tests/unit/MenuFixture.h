@@ -1,8 +1,6 @@
 #pragma once
 
-#include "PicPopup.h"
-
-#include "forms/Picture.h"
+#include "SampleMenu.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,20 +10,8 @@
 // The six-entry sample menu that the demo builds, and a receiver that records every event.
 namespace fixture {
 
-inline forms::Picture Icon(char which)
-{
-    return forms::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(which)));
-}
-
-inline void AddSampleRows(PicPopup& m)
-{
-    m.AddItem(QStringLiteral("New"), Icon('a'));
-    m.AddItem(QStringLiteral("Open ..."), Icon('b'));
-    m.AddItem(QStringLiteral("Save"), Icon('c'));
-    m.AddItem(QStringLiteral("Save as ..."), nullptr);
-    m.AddItem(QStringLiteral("-"), nullptr);
-    m.AddItem(QStringLiteral("Exit"), Icon('d'), QStringLiteral("exit"));
-}
+using sample::AddSampleRows;
+using sample::Icon;
 
 // Records events as lines such as "MouseMove 2 tag=exit"; a hook may run inside each one.
 struct Recorder : PicPopupEvents {

@@ -1,0 +1,974 @@
+// libFuzzer target: the input is decoded into operations on one PicPopup (offscreen platform),
+// and a reference model of the menu's rules is checked after every operation. A mismatch traps.
+//
+// Environment:
+//   PICPOPUP_FUZZ_AVOID_ACTIVE_DESTROY=1  never destroy the menu while its window is shown
+//     (DestroyMenu, or deleting the object, while the window was active used to crash; with
+//     this set the fuzzer can look past that fault should it come back).
+//   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
+#include "PicPopup.h"
+
+#include "forms/Error.h"
+#include "forms/Font.h"
+#include "forms/Picture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QTestPrivate {
+extern Q_TESTLIB_EXPORT Qt::MouseButtons qtestMouseButtons;
+}
+
+namespace {
+
+bool trace = false;
+bool avoidActiveDestroy = false;
+
+[[noreturn]] void Mismatch(const QString& what)
+{
+    // Keys and captions may hold control characters and NULs: show them as \xNN.
+    QByteArray text;
+    for (const char ch : what.toUtf8())
+        text += (static_cast<unsigned char>(ch) < 0x20) ? QString::asprintf("\\x%02x", ch).toLatin1() : QByteArray(1, ch);
+    std::fprintf(stderr, "MODEL MISMATCH: %s\n", text.constData());
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+#define EXPECT(cond, ...)                                                                                  \
+    do {                                                                                                   \
+        if (!(cond))                                                                                       \
+            Mismatch(QStringLiteral("%1 [%2:%3]").arg(QString::asprintf(__VA_ARGS__), QStringLiteral(#cond), QString::number(__LINE__))); \
+    } while (0)
+
+constexpr forms::ColorValue kWindowBack = forms::sys::ButtonFace;
+constexpr forms::ColorValue kWindowFore = forms::sys::ButtonText;
+constexpr int kMaxRows = 200;
+constexpr int kMaxOps = 256;
+
+std::vector<forms::Picture> icons;  // a, b, c, d
+QFont labelFont;                    // the window font, which the labels use
+
+// Qt resolves fallback fonts for a character the first time it is measured, and that first
+// measurement can differ from later ones; measuring before the menu does keeps the model's
+// measurement and the label's on the same side of that.
+void WarmUp(const QString& caption)
+{
+    QFontMetrics(labelFont).horizontalAdvance(caption);
+    QFontMetrics(labelFont).horizontalAdvance(QLatin1Char(' ') + caption + QLatin1Char(' '));
+}
+
+// One event as text. Concatenated, not QString::arg: a tag may hold "%1".
+QString Line(const char* event, int32_t index, const QString& tag, int button = -1, int shift = -1)
+{
+    QString s = QLatin1String(event) + QLatin1Char(' ') + QString::number(index) + QLatin1Char(' ') + tag;
+    if (button >= 0)
+        s += QLatin1Char(' ') + QString::number(button) + QLatin1Char(' ') + QString::number(shift);
+    return s;
+}
+
+struct Recorder : PicPopupEvents {
+    QStringList log;
+    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
+    void MyMenu_Closed() override { log << QStringLiteral("Closed"); }
+    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    {
+        log << Line("MouseDown", index, Tag, Button, Shift);
+    }
+    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    {
+        log << Line("MouseUp", index, Tag, Button, Shift);
+    }
+    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
+};
+
+// ---- The reference model ------------------------------------------------------------------------
+
+// Element n of LBLmenu / LBLtop / IMenu as the model expects it. Element 0 exists from the
+// template on; it is row 0 once the first item is added.
+struct Elem {
+    QString caption;
+    QString tag;
+    float left = 0;      // LBLmenu
+    float topLeft = 0;   // LBLtop
+    bool autoSize = true;
+    float width = 0;     // LBLmenu
+    forms::Picture pic;
+    int32_t bandTop = 0; // T
+    float lblTop = 0;    // LBLmenu's Top: T + 60 for a row, 0 for the template's element
+    bool placed = false; // a row: top, visibility and key set by AddItem
+};
+
+struct Model {
+    enum class Life { Fresh, Loaded, Destroyed };
+    Life life = Life::Fresh;
+    int32_t LastMenu = 0, Spaces = 5;
+    forms::ColorValue Fore = forms::sys::HighlightText, Back = forms::sys::Highlight;
+    int32_t MaxWidth = 90, NextTop = 0, NbItem = 0, NbSeparator = 0;
+    bool visible = false;
+    bool shown = false;            // a ShowMenu has run: every label has a fixed size
+    std::vector<Elem> elems;       // LBLmenu, LBLtop, IMenu elements 0..UBound
+    std::vector<int32_t> seps;     // NextTop when separator j was added
+    float linesX2 = 2760;          // X2 of every line (element 0's, copied to the others)
+    bool framesVisible = false;
+    float framesTop = 0;
+    // Pointer capture: which control a press captured (kind 0 none, 1 LBLmenu, 2 LBLtop, 3 IMenu,
+    // 4 a frame label).
+    int capKind = 0, capIndex = 0;
+
+    int16_t UBound() const { return static_cast<int16_t>(elems.size() - 1); }
+    bool Exists(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(elems.size()); }
+};
+
+// Error number that the control-array index check gives, or 0.
+int IndexError(const Model& m, int64_t i)
+{
+    if (i < std::numeric_limits<int16_t>::min() || i > std::numeric_limits<int16_t>::max())
+        return forms::ErrOverflow;
+    if (!m.Exists(i))
+        return forms::ErrElementMissing;
+    return 0;
+}
+
+int PaddingError(int32_t n)
+{
+    if (n < 0)
+        return forms::ErrInvalidCall;
+    if (n > (1 << 20))
+        return forms::ErrOutOfMemory;
+    return 0;
+}
+
+bool AddOk(int32_t a, int32_t b, int32_t& r) { return !__builtin_add_overflow(a, b, &r); }
+
+int Nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// ---- The harness --------------------------------------------------------------------------------
+
+struct Harness {
+    std::unique_ptr<PicPopup> menu;
+    Recorder events;
+    Model model;
+    QStringList expected;
+    int rowsAdded = 0;
+
+    void NewInstance()
+    {
+        DisposeInstance();
+        menu = std::make_unique<PicPopup>();
+        menu->BindEvents(&events);
+        model = Model{};
+    }
+
+    bool Active()
+    {
+        if (!menu || !menu->IsLoaded())
+            return false;
+        QWidget* client = Client();
+        return client && (client->window()->isVisible() || QApplication::activeWindow() == client->window());
+    }
+
+    void DisposeInstance()
+    {
+        if (!menu)
+            return;
+        if (avoidActiveDestroy && Active()) {
+            try {
+                menu->HideMenu();
+            } catch (const forms::Error&) {
+            }
+            Settle();
+        }
+        menu.reset();
+        Settle();
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWidget* Client()
+    {
+        if (!menu || !menu->IsLoaded())
+            return nullptr;
+        const auto handle = static_cast<int32_t>(menu->hWnd());
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->internalWinId() == 0 || static_cast<int32_t>(top->internalWinId()) != handle)
+                continue;
+            for (QObject* o : top->children()) {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (w && w->geometry().topLeft() == QPoint(3, 3))
+                    return w;
+            }
+        }
+        return nullptr;
+    }
+
+    // The first use of a control loads the window: the template's element 0.
+    void ModelLoad()
+    {
+        if (model.life != Model::Life::Fresh)
+            return;
+        model.life = Model::Life::Loaded;
+        Elem e;
+        e.caption = QStringLiteral("PicPopup 1.00 - icon menu");
+        e.left = 300;
+        e.topLeft = 2400;
+        e.autoSize = true;
+        e.pic = menu->LoadedControls()->IMenu(0).GetPicture();  // the template's placeholder
+        EXPECT(menu->LoadedControls()->LBLmenu(0).GetFont()->QtFont() == labelFont, "labels use another font");
+        e.width = FitWidth(e.caption);
+        model.elems.assign(1, e);
+        model.seps.clear();
+    }
+
+    float FitWidth(const QString& caption) const
+    {
+        const int px = QFontMetrics(labelFont).horizontalAdvance(caption);
+        return static_cast<float>(px * 15.0);
+    }
+
+    // SetItem on the model; returns the error it must fail with (0: none). The picture is set
+    // before the caption's padding can fail.
+    int ModelSetItem(int64_t index, const QString& caption, const forms::Picture& icon)
+    {
+        if (model.life == Model::Life::Destroyed)
+            return forms::ErrObjectUnloaded;
+        if (const int err = IndexError(model, index))
+            return err;
+        Elem& e = model.elems[static_cast<size_t>(index)];
+        e.pic = icon;
+        const int err = PaddingError(model.Spaces);
+        if (err)
+            return err;
+        e.caption = QString(icon ? 1 : 7, QLatin1Char(' ')) + caption + QString(model.Spaces, QLatin1Char(' '));
+        if (e.autoSize)
+            e.width = FitWidth(e.caption);
+        e.left = e.topLeft = icon ? 300 : 0;
+        const double extent = static_cast<double>(e.width) + (icon ? 300 : 0);
+        if (extent > static_cast<double>(model.MaxWidth))
+            model.MaxWidth = static_cast<int32_t>(std::nearbyint(extent));
+        return 0;
+    }
+
+    void ModelAddItem(const QString& caption, const forms::Picture& icon, const QString& key)
+    {
+        if (caption == QLatin1String("-")) {
+            if (model.life != Model::Life::Destroyed) {
+                ModelLoad();
+                model.seps.push_back(model.NextTop);
+            }
+            AddOk(model.NextTop, 150, model.NextTop);
+            AddOk(model.NbSeparator, 1, model.NbSeparator);
+            return;
+        }
+        const int32_t n = model.NbItem;
+        if (model.life != Model::Life::Destroyed) {
+            ModelLoad();
+            if (n >= 1 && n <= 32767) {
+                Elem copy = model.elems[0];
+                copy.placed = false;
+                model.elems.push_back(copy);
+            }
+            if (model.Exists(n)) {
+                ModelSetItem(n, caption, icon);
+                Elem& e = model.elems[static_cast<size_t>(n)];
+                e.tag = key;
+                e.bandTop = model.NextTop;
+                e.lblTop = static_cast<float>(model.NextTop + 60);
+                e.placed = true;
+            }
+        }
+        AddOk(model.NbItem, 1, model.NbItem);
+        AddOk(model.NextTop, 285, model.NextTop);
+        // Moving LastMenu to the new row takes the highlight and the frame off the old one.
+        if (model.life != Model::Life::Destroyed) {
+            model.framesVisible = false;
+            model.LastMenu = model.UBound();
+        }
+    }
+
+    // ---- Checks after every operation ----
+
+    void CheckEvents(const char* op)
+    {
+        if (events.log != expected)
+            Mismatch(QStringLiteral("%1: events [%2], expected [%3]")
+                         .arg(QLatin1String(op), events.log.join(QStringLiteral(" | ")),
+                              expected.join(QStringLiteral(" | "))));
+        events.log.clear();
+        expected.clear();
+    }
+
+    void CheckAll(const char* op)
+    {
+        CheckEvents(op);
+        CheckHighlight();
+        PicPopup& m = *menu;
+        const Model& md = model;
+        EXPECT(m.LastMenu == md.LastMenu, "%s: LastMenu %d, model %d", op, m.LastMenu, md.LastMenu);
+        EXPECT(m.NbSpaceAfterCaption == md.Spaces, "%s", op);
+        EXPECT(m.ForeColorOver == md.Fore && m.BackColorOver == md.Back, "%s", op);
+        const auto s = m.Inspect();
+        EXPECT(s.MaxWidth == md.MaxWidth, "%s: MaxWidth %d, model %d", op, s.MaxWidth, md.MaxWidth);
+        EXPECT(s.MaxWidth >= 90, "%s", op);
+        EXPECT(s.NextTop == md.NextTop, "%s: NextTop %d, model %d", op, s.NextTop, md.NextTop);
+        EXPECT(s.NbItem == md.NbItem, "%s: NbItem %d, model %d", op, s.NbItem, md.NbItem);
+        EXPECT(s.NbSeparator == md.NbSeparator, "%s: NbSeparator %d, model %d", op, s.NbSeparator, md.NbSeparator);
+
+        PicPopup::Controls* c = m.LoadedControls();
+        EXPECT((c != nullptr) == (md.life == Model::Life::Loaded), "%s: loaded %d, model life %d", op, c != nullptr,
+               int(md.life));
+        if (!c) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                EXPECT(!w->isVisible(), "%s: a window is shown while the menu has none", op);
+            return;
+        }
+        EXPECT(m.Visible() == md.visible, "%s: Visible %d, model %d", op, m.Visible(), md.visible);
+        if (md.visible) {
+            // Where the widget thinks it is must be where the platform window is, or the pointer
+            // lands on other rows than the ones painted under it.
+            QWidget* top = Client()->window();
+            const QRect widget = top->geometry();
+            const QRect native = top->windowHandle() ? top->windowHandle()->geometry() : widget;
+            EXPECT(widget == native, "%s: widget at %d,%d %dx%d, native window at %d,%d %dx%d", op, widget.x(),
+                   widget.y(), widget.width(), widget.height(), native.x(), native.y(), native.width(),
+                   native.height());
+        }
+        EXPECT(c->LBLmenu.UBound() == md.UBound() && c->LBLtop.UBound() == md.UBound() &&
+                   c->IMenu.UBound() == md.UBound(),
+               "%s: UBound %d, model %d", op, c->LBLmenu.UBound(), md.UBound());
+        for (int i = 0; i <= md.UBound(); ++i) {
+            const Elem& e = md.elems[static_cast<size_t>(i)];
+            const forms::Label& lbl = c->LBLmenu(i);
+            const forms::Label& top = c->LBLtop(i);
+            const forms::Image& img = c->IMenu(i);
+            EXPECT(lbl.Caption() == e.caption, "%s: row %d caption '%s', model '%s'", op, i, qPrintable(lbl.Caption()),
+                   qPrintable(e.caption));
+            EXPECT(lbl.Left() == e.left && top.Left() == e.topLeft, "%s: row %d Left %g/%g, model %g/%g", op, i,
+                   lbl.Left(), top.Left(), e.left, e.topLeft);
+            EXPECT(img.GetPicture() == e.pic, "%s: row %d picture", op, i);
+            EXPECT(lbl.AutoSize() == e.autoSize, "%s: row %d AutoSize", op, i);
+            EXPECT(lbl.Width() == e.width, "%s: row %d Width %g, model %g", op, i, lbl.Width(), e.width);
+            if (md.shown) {
+                EXPECT(lbl.Height() == 225.0f, "%s: row %d Height %g", op, i, lbl.Height());
+                EXPECT(top.Width() == e.width, "%s: row %d strip Width %g", op, i, top.Width());
+            }
+            if (!e.placed)
+                continue;
+            const float T = static_cast<float>(e.bandTop);
+            EXPECT(lbl.Tag() == e.tag, "%s: row %d Tag", op, i);
+            EXPECT(top.Top() == T && lbl.Top() == T + 60 && img.Top() == T + 15 && img.Left() == 15.0f,
+                   "%s: row %d tops %g %g %g, model T %g", op, i, top.Top(), lbl.Top(), img.Top(), T);
+            EXPECT(lbl.Visible() && top.Visible() && img.Visible(), "%s: row %d hidden", op, i);
+            // The row's band: 19 px from T once the labels have their shown size.
+            if (md.shown) {
+                const int y0 = Nearest(T / 15.0);
+                EXPECT(top.PixelRect().top() == y0 && lbl.PixelRect().top() == y0 + 4 &&
+                           lbl.PixelRect().bottom() + 1 == y0 + 19,
+                       "%s: row %d band %d..%d, T %g", op, i, top.PixelRect().top(), lbl.PixelRect().bottom() + 1, T);
+                EXPECT(lbl.PixelRect().left() == Nearest(e.left / 15.0), "%s: row %d caption x %d", op, i,
+                       lbl.PixelRect().left());
+            }
+        }
+        const int nLines = std::min<int>(static_cast<int>(md.seps.size()), 32768);
+        EXPECT(c->LineUP.UBound() == std::max(0, nLines - 1) && c->LineDown.UBound() == std::max(0, nLines - 1),
+               "%s: line UBound %d, model %d", op, c->LineUP.UBound(), nLines - 1);
+        for (int j = 0; j < nLines; ++j) {
+            const float y = static_cast<float>(md.seps[static_cast<size_t>(j)] + 60);
+            const forms::Line& up = c->LineUP(j);
+            const forms::Line& down = c->LineDown(j);
+            EXPECT(up.Y1() == y && up.Y2() == y && down.Y1() == y + 15 && down.Y2() == y + 15,
+                   "%s: separator %d at %g/%g, model %g", op, j, up.Y1(), down.Y1(), y);
+            EXPECT(up.Visible() && down.Visible(), "%s: separator %d hidden", op, j);
+            EXPECT(up.X2() == md.linesX2 && down.X2() == md.linesX2, "%s: separator %d X2 %g/%g, model %g", op, j,
+                   up.X2(), down.X2(), md.linesX2);
+        }
+        EXPECT(c->LBLleftUp.Visible() == md.framesVisible && c->LBLrightDown.Visible() == md.framesVisible,
+               "%s: frames visible %d, model %d", op, c->LBLleftUp.Visible(), md.framesVisible);
+        if (md.framesVisible)
+            EXPECT(c->LBLleftUp.Top() == md.framesTop && c->LBLrightDown.Top() == md.framesTop, "%s: frames at %g",
+                   op, c->LBLleftUp.Top());
+    }
+
+    // ---- Operations ----
+
+    void AddItem(const QString& caption, const forms::Picture& icon, const QString& key)
+    {
+        if (trace)
+            std::fprintf(stderr, "op AddItem '%s' icon=%d key='%s'\n", qPrintable(caption.left(40)), bool(icon),
+                         qPrintable(key));
+        WarmUp(caption);
+        try {
+            menu->AddItem(caption, icon, key);
+        } catch (...) {
+            Mismatch(QStringLiteral("AddItem threw"));
+        }
+        ModelAddItem(caption, icon, key);
+    }
+
+    void SetItem(int32_t index, const QString& caption, const forms::Picture& icon, const QString& key)
+    {
+        if (trace)
+            std::fprintf(stderr, "op SetItem %d '%s' icon=%d\n", index, qPrintable(caption.left(40)), bool(icon));
+        const int32_t widthBefore = model.MaxWidth;
+        WarmUp(caption);
+        const int got = Threw([&] { menu->SetItem(index, caption, icon, key); });
+        ModelLoad();  // SetItem's first use of a control loads the window
+        const int want = ModelSetItem(index, caption, icon);
+        EXPECT(got == want, "SetItem(%d): error %d, model %d", index, got, want);
+        EXPECT(menu->Inspect().MaxWidth >= widthBefore, "SetItem: MaxWidth decreased");
+    }
+
+    void ShowMenu(int32_t left, int32_t top)
+    {
+        if (trace)
+            std::fprintf(stderr, "op ShowMenu %d %d\n", left, top);
+        const QPoint cursor = QCursor::pos();
+        const int got = Threw([&] { menu->ShowMenu(left, top); });
+        const int want = model.life == Model::Life::Destroyed ? int(forms::ErrObjectUnloaded) : 0;
+        EXPECT(got == want, "ShowMenu: error %d, model %d", got, want);
+        Settle();
+        if (want)
+            return;
+        ModelLoad();
+        model.visible = true;
+        model.shown = true;
+        for (Elem& e : model.elems) {
+            e.autoSize = false;
+            e.width = static_cast<float>(model.MaxWidth);
+        }
+        // Native sizes are limited to the screen.
+        const QSize limit = QGuiApplication::primaryScreen()->virtualSize().boundedTo(QSize(32767, 32767));
+        const int hpx = std::clamp(Nearest((model.NextTop + 90) / 15.0), 1, limit.height());
+        const int wpx = std::clamp(Nearest((model.MaxWidth + 90) / 15.0), 1, limit.width());
+        EXPECT(menu->Height() == static_cast<float>(hpx * 15.0), "ShowMenu: Height %g, want %d px", menu->Height(), hpx);
+        EXPECT(menu->Width() == static_cast<float>(wpx * 15.0), "ShowMenu: Width %g, want %d px", menu->Width(), wpx);
+        const int xpx = left == -1 ? cursor.x() : Nearest(static_cast<float>(left) / 15.0);
+        const int ypx = left == -1 ? cursor.y() : Nearest(static_cast<float>(top) / 15.0);
+        EXPECT(menu->Left() == static_cast<float>(xpx * 15.0) && menu->Top() == static_cast<float>(ypx * 15.0),
+               "ShowMenu(%d, %d): at %g, %g, want %d, %d px", left, top, menu->Left(), menu->Top(), xpx, ypx);
+        model.linesX2 = menu->ScaleWidth() - 30.0f;
+    }
+
+    void HideMenu()
+    {
+        if (trace)
+            std::fprintf(stderr, "op HideMenu\n");
+        const int32_t named = menu->LastMenu;
+        const int got = Threw([&] { menu->HideMenu(); });
+        int want = 0;
+        if (model.life == Model::Life::Destroyed) {
+            want = forms::ErrObjectUnloaded;
+        } else {
+            ModelLoad();
+            if (model.visible)
+                model.capKind = 0;
+            model.visible = false;
+            want = IndexError(model, model.LastMenu);
+            if (!want) {
+                model.framesVisible = false;
+                model.LastMenu = model.UBound();
+                expected << QStringLiteral("Closed");
+            }
+        }
+        EXPECT(got == want, "HideMenu: error %d, model %d", got, want);
+        if (!want) {
+            PicPopup::Controls* c = menu->LoadedControls();
+            EXPECT(c->LBLmenu(named).BackColor() == kWindowBack && c->LBLmenu(named).ForeColor() == kWindowFore &&
+                       c->LBLtop(named).BackColor() == kWindowBack,
+                   "HideMenu: row %d keeps its highlight", named);
+        }
+    }
+
+    void DestroyMenu()
+    {
+        if (trace)
+            std::fprintf(stderr, "op DestroyMenu\n");
+        if (avoidActiveDestroy && Active())
+            return;
+        try {
+            menu->DestroyMenu();
+        } catch (...) {
+            Mismatch(QStringLiteral("DestroyMenu threw"));
+        }
+        model.life = Model::Life::Destroyed;
+        model.visible = false;
+        model.capKind = 0;
+        model.elems.clear();
+        model.seps.clear();
+        model.framesVisible = false;
+        Settle();
+    }
+
+    // The frontmost visible control under the point that takes the pointer (lines do not).
+    struct Hit {
+        int kind = 0;  // as Model::capKind
+        int index = 0;
+    };
+    Hit HitAt(const QPoint& p)
+    {
+        PicPopup::Controls* c = menu->LoadedControls();
+        Hit best;
+        uint64_t bestZ = 0;
+        auto consider = [&](const forms::Control& ctl, int kind, int index) {
+            if (trace && ctl.PixelRect().contains(p))
+                std::fprintf(stderr, "   under: kind %d index %d visible %d z %llu rect %d,%d %dx%d\n", kind, index,
+                             ctl.Visible(), static_cast<unsigned long long>(ctl.ZValue()), ctl.PixelRect().x(),
+                             ctl.PixelRect().y(), ctl.PixelRect().width(), ctl.PixelRect().height());
+            if (ctl.Visible() && ctl.PixelRect().contains(p) && (best.kind == 0 || ctl.ZValue() > bestZ)) {
+                best = {kind, index};
+                bestZ = ctl.ZValue();
+            }
+        };
+        for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
+            consider(c->LBLmenu(i), 1, i);
+            consider(c->LBLtop(i), 2, i);
+            consider(c->IMenu(i), 3, i);
+        }
+        consider(c->LBLleftUp, 4, 0);
+        consider(c->LBLrightDown, 4, 1);
+        return best;
+    }
+
+    void ExpectRowEntered(int32_t i)
+    {
+        if (model.LastMenu == i)
+            return;
+        expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag);
+        if (IndexError(model, model.LastMenu))
+            return;  // restoring the previous row fails: reported by the dispatcher
+        model.LastMenu = i;
+        const Elem& e = model.elems[static_cast<size_t>(i)];
+        model.framesVisible = e.left != 0;
+        if (model.framesVisible)
+            model.framesTop = e.lblTop - 60.0f;
+        pendingHighlight = i;
+    }
+
+    int pendingHighlight = -1;
+    int pendingRestore = -1;
+
+    void CheckHighlight()
+    {
+        if (pendingHighlight >= 0) {
+            PicPopup::Controls* c = menu->LoadedControls();
+            const int i = pendingHighlight;
+            EXPECT(c->LBLmenu(i).BackColor() == model.Back && c->LBLmenu(i).ForeColor() == model.Fore &&
+                       c->LBLtop(i).BackColor() == model.Back,
+                   "hover: row %d not highlighted", i);
+            if (pendingRestore >= 0 && pendingRestore != i)
+                EXPECT(c->LBLmenu(pendingRestore).BackColor() == kWindowBack &&
+                           c->LBLmenu(pendingRestore).ForeColor() == kWindowFore &&
+                           c->LBLtop(pendingRestore).BackColor() == kWindowBack,
+                       "hover: row %d left highlighted", pendingRestore);
+        }
+        pendingHighlight = pendingRestore = -1;
+    }
+
+    static int16_t ButtonCode(Qt::MouseButton b)
+    {
+        return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+    }
+    static int16_t ButtonsCode(Qt::MouseButtons bs)
+    {
+        return int16_t((bs & Qt::LeftButton ? 1 : 0) | (bs & Qt::RightButton ? 2 : 0) | (bs & Qt::MiddleButton ? 4 : 0));
+    }
+    static int16_t ShiftCode(Qt::KeyboardModifiers k)
+    {
+        return int16_t((k & Qt::ShiftModifier ? 1 : 0) | (k & Qt::ControlModifier ? 2 : 0) |
+                       (k & Qt::AltModifier ? 4 : 0));
+    }
+
+    void Target(int kind, int index, const char* event, int16_t button, int16_t shift)
+    {
+        // LBLmenu and LBLtop raise MouseDown/MouseUp; the image and the frame labels do not.
+        if (kind == 1 || kind == 2)
+            expected << Line(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift);
+    }
+
+    // The model follows the pointer events the client widget really gets: this runs from an
+    // event filter, before the menu sees the event.
+    void OnPointerEvent(QEvent::Type type, const QMouseEvent& e)
+    {
+        const QPoint p = e.position().toPoint();
+        ++delivered;
+        if (p != intended) {
+            ++misplaced;
+            if (trace) {
+                for (QWindow* w : QGuiApplication::topLevelWindows())
+                    std::fprintf(stderr, "   window %p %s at %d,%d %dx%d visible %d exposed %d\n", (void*)w,
+                                 w->metaObject()->className(), w->x(), w->y(), w->width(), w->height(), w->isVisible(),
+                                 w->isExposed());
+            }
+        }
+        if (trace)
+            std::fprintf(stderr, "   client got event %d at %d,%d (intended %d,%d)\n", int(type), p.x(), p.y(),
+                         intended.x(), intended.y());
+        if (type == QEvent::MouseMove) {
+            const int16_t held = ButtonsCode(e.buttons());
+            if (held == 0)
+                model.capKind = 0;
+            const Hit h = model.capKind ? Hit{model.capKind, model.capIndex} : HitAt(p);
+            if (h.kind >= 1 && h.kind <= 3) {
+                pendingRestore = model.LastMenu;
+                ExpectRowEntered(h.index);
+            }
+            return;
+        }
+        const int16_t b = ButtonCode(e.button());
+        const int16_t k = ShiftCode(e.modifiers());
+        if (b == 0)
+            return;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            const Hit h = model.capKind ? Hit{model.capKind, model.capIndex} : HitAt(p);
+            if (h.kind) {
+                model.capKind = h.kind;
+                model.capIndex = h.index;
+                Target(h.kind, h.index, "MouseDown", b, k);
+            }
+            return;
+        }
+        if (type == QEvent::MouseButtonRelease && model.capKind) {
+            const Hit target{model.capKind, model.capIndex};
+            Target(target.kind, target.index, "MouseUp", b, k);
+            model.capKind = 0;
+            const Hit now = HitAt(p);
+            if (b == 1 && target.kind <= 3 && now.kind == target.kind && now.index == target.index) {
+                // Clicking hides the window (without Closed) and raises Click.
+                model.visible = false;
+                expected << Line("Click", target.index, model.elems[size_t(target.index)].tag);
+            }
+        }
+    }
+
+    QPoint intended;
+    long delivered = 0, misplaced = 0;
+
+    void PointerMove(const QPoint& p)
+    {
+        QWidget* client = Client();
+        if (!client || !model.visible)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op move %d,%d\n", p.x(), p.y());
+        intended = p;
+        QTest::mouseMove(client, p);
+        Settle();
+    }
+
+    void PointerPress(const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
+    {
+        QWidget* client = Client();
+        if (!client || !model.visible)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op press %d,%d b=%d k=%d\n", p.x(), p.y(), int(b), int(k));
+        intended = p;
+        QTest::mousePress(client, b, k, p);
+        Settle();
+    }
+
+    void PointerRelease(const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
+    {
+        QWidget* client = Client();
+        if (!client || !model.visible)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op release %d,%d b=%d k=%d\n", p.x(), p.y(), int(b), int(k));
+        intended = p;
+        QTest::mouseRelease(client, b, k, p);
+        Settle();
+    }
+
+    template <class F>
+    int Threw(F&& f)
+    {
+        try {
+            f();
+        } catch (const forms::Error& e) {
+            return e.Number();
+        } catch (...) {
+            Mismatch(QStringLiteral("a failure that is not a forms::Error"));
+        }
+        return 0;
+    }
+};
+
+Harness* current = nullptr;
+
+// Sees every pointer event before its receiver does; the model follows those to the client.
+struct PointerWatch : QObject {
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (current && (t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+                        t == QEvent::MouseButtonDblClick)) {
+            if (receiver == current->Client())
+                current->OnPointerEvent(t, *static_cast<QMouseEvent*>(e));
+        }
+        return false;
+    }
+};
+
+// ---- Decoding -----------------------------------------------------------------------------------
+
+QString DecodeCaption(FuzzedDataProvider& in)
+{
+    static const char* const fixed[] = {"-", "", " -", "--", "- ", "New", "Open ...", "Save as ...", "Exit", "&File"};
+    static const QString nonAscii[] = {
+        QStringLiteral("Öffnen … ✓"), QStringLiteral("日本語のメニュー"), QStringLiteral("😀 emoji"),
+        QStringLiteral("עברית"),      QStringLiteral("e\u0301\u0301"),  QStringLiteral("\u200b\u00a0"),
+        QString(QChar(0xD800)),  // a lone surrogate
+    };
+    switch (in.ConsumeIntegralInRange(0, 5)) {
+    case 0:
+    case 1:
+        return QString::fromLatin1(fixed[in.ConsumeIntegralInRange<size_t>(0, std::size(fixed) - 1)]);
+    case 2:
+        return nonAscii[in.ConsumeIntegralInRange<size_t>(0, std::size(nonAscii) - 1)];
+    case 3:
+        return QString(in.ConsumeIntegralInRange(1, 300), QChar(u"Wi. "[in.ConsumeIntegralInRange(0, 3)]));
+    case 4:
+        return QString::fromUtf8(in.ConsumeRandomLengthString(300));
+    default:
+        return QString::fromLatin1(in.ConsumeRandomLengthString(40));
+    }
+}
+
+forms::Picture DecodeIcon(FuzzedDataProvider& in)
+{
+    const int k = in.ConsumeIntegralInRange(0, 5);
+    return k < 4 ? icons[static_cast<size_t>(k)] : nullptr;
+}
+
+QString DecodeKey(FuzzedDataProvider& in)
+{
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0: return QString();
+    case 1: return QStringLiteral("exit");
+    default: return QString::fromUtf8(in.ConsumeRandomLengthString(12));
+    }
+}
+
+int32_t DecodeIndex(FuzzedDataProvider& in, int32_t rows)
+{
+    static const int32_t extreme[] = {-1, 32767, 32768, -32769, 40000, std::numeric_limits<int32_t>::min(),
+                                      std::numeric_limits<int32_t>::max(), 99999};
+    if (in.ConsumeIntegralInRange(0, 7) == 0)
+        return extreme[in.ConsumeIntegralInRange<size_t>(0, std::size(extreme) - 1)];
+    return in.ConsumeIntegralInRange<int32_t>(-2, rows + 2);
+}
+
+int32_t DecodeSpaces(FuzzedDataProvider& in)
+{
+    static const int32_t extreme[] = {std::numeric_limits<int32_t>::min(), -1, 1 << 20, (1 << 20) + 1,
+                                      std::numeric_limits<int32_t>::max()};
+    const int k = in.ConsumeIntegralInRange(0, 63);
+    if (k == 0)
+        return extreme[in.ConsumeIntegralInRange<size_t>(0, std::size(extreme) - 1)];
+    if (k < 8)
+        return in.ConsumeIntegralInRange(-3, 300);
+    return in.ConsumeIntegralInRange(0, 8);
+}
+
+int32_t DecodeTwips(FuzzedDataProvider& in)
+{
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0: return -1;
+    case 1: return in.ConsumeIntegral<int32_t>();
+    default: return in.ConsumeIntegralInRange(-3000, 12000);
+    }
+}
+
+QPoint DecodePoint(FuzzedDataProvider& in, Harness& h)
+{
+    QWidget* client = h.Client();
+    const QSize size = client ? client->size() : QSize(1, 1);
+    const int rows = static_cast<int>(h.model.elems.size());
+    if (in.ConsumeBool() && rows > 0) {
+        // Aimed at a row: a pixel of its band.
+        const Elem& e = h.model.elems[static_cast<size_t>(in.ConsumeIntegralInRange(0, rows - 1))];
+        const int y = Nearest(e.bandTop / 15.0) + in.ConsumeIntegralInRange(0, 19);
+        const int x = in.ConsumeIntegralInRange(0, 60);
+        return QPoint(std::clamp(x, 0, size.width() - 1), std::clamp(y, 0, size.height() - 1));
+    }
+    return QPoint(in.ConsumeIntegralInRange(0, std::max(0, size.width() - 1)),
+                  in.ConsumeIntegralInRange(0, std::max(0, size.height() - 1)));
+}
+
+Qt::MouseButton DecodeButton(FuzzedDataProvider& in)
+{
+    static const Qt::MouseButton b[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                        Qt::BackButton};
+    return b[in.ConsumeIntegralInRange<size_t>(0, std::size(b) - 1)];
+}
+
+Qt::KeyboardModifiers DecodeModifiers(FuzzedDataProvider& in)
+{
+    Qt::KeyboardModifiers k;
+    const int bits = in.ConsumeIntegralInRange(0, 7);
+    if (in.ConsumeIntegralInRange(0, 3) != 0)
+        return k;
+    if (bits & 1) k |= Qt::ShiftModifier;
+    if (bits & 2) k |= Qt::ControlModifier;
+    if (bits & 4) k |= Qt::AltModifier;
+    return k;
+}
+
+void RunOne(Harness& h, FuzzedDataProvider& in)
+{
+    const char* name = "";
+    switch (in.ConsumeIntegralInRange(0, 15)) {
+    case 0:
+    case 1:
+    case 2:
+        name = "AddItem";
+        if (h.rowsAdded < kMaxRows) {
+            ++h.rowsAdded;
+            const QString caption = DecodeCaption(in);
+            const forms::Picture icon = DecodeIcon(in);
+            h.AddItem(caption, icon, DecodeKey(in));
+        }
+        break;
+    case 3: {
+        name = "SetItem";
+        const int32_t index = DecodeIndex(in, h.model.NbItem);
+        const QString caption = DecodeCaption(in);
+        const forms::Picture icon = DecodeIcon(in);
+        h.SetItem(index, caption, icon, DecodeKey(in));
+        break;
+    }
+    case 4:
+        name = "LastMenu=";
+        h.menu->LastMenu = h.model.LastMenu = DecodeIndex(in, h.model.NbItem);
+        break;
+    case 5:
+        name = "NbSpaceAfterCaption=";
+        h.menu->NbSpaceAfterCaption = h.model.Spaces = DecodeSpaces(in);
+        break;
+    case 6:
+        name = "colours=";
+        if (in.ConsumeBool())
+            h.menu->ForeColorOver = h.model.Fore = in.ConsumeIntegral<int32_t>();
+        else
+            h.menu->BackColorOver = h.model.Back = in.ConsumeIntegral<int32_t>();
+        break;
+    case 7: {
+        name = "ShowMenu";
+        const int32_t left = DecodeTwips(in);
+        h.ShowMenu(left, DecodeTwips(in));
+        break;
+    }
+    case 8:
+        name = "HideMenu";
+        h.HideMenu();
+        break;
+    case 9:
+        name = "DestroyMenu";
+        if (in.ConsumeIntegralInRange(0, 3) == 0) {
+            h.DestroyMenu();
+            if (in.ConsumeBool() && !(avoidActiveDestroy && h.Active()))
+                h.NewInstance();
+        }
+        break;
+    case 10:
+    case 11:
+    case 12:
+        name = "move";
+        h.PointerMove(DecodePoint(in, h));
+        break;
+    case 13: {
+        name = "press";
+        const QPoint p = DecodePoint(in, h);
+        const Qt::MouseButton b = DecodeButton(in);
+        h.PointerPress(p, b, DecodeModifiers(in));
+        break;
+    }
+    case 14: {
+        name = "release";
+        const QPoint p = DecodePoint(in, h);
+        const Qt::MouseButton b = DecodeButton(in);
+        h.PointerRelease(p, b, DecodeModifiers(in));
+        break;
+    }
+    default: {
+        name = "click";
+        const QPoint p = DecodePoint(in, h);
+        const Qt::MouseButton b = in.ConsumeBool() ? Qt::LeftButton : DecodeButton(in);
+        const Qt::KeyboardModifiers k = DecodeModifiers(in);
+        h.PointerPress(p, b, k);
+        h.CheckAll("click (press)");
+        h.PointerRelease(p, b, k);
+        break;
+    }
+    }
+    h.CheckAll(name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc, (void)argv;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu", 0);
+    trace = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_TRACE") != 0;
+    avoidActiveDestroy = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_AVOID_ACTIVE_DESTROY") != 0;
+    static int qargc = 1;
+    static char name[] = "picpopup-fuzz";
+    static char* qargv[] = {name, nullptr};
+    static QApplication* app = new QApplication(qargc, qargv);
+    (void)app;
+    app->installEventFilter(new PointerWatch);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg || (type != QtDebugMsg && !text.startsWith(QLatin1String("This plugin does not support"))))
+            std::fprintf(stderr, "qt: %s\n", qPrintable(text));
+        if (type == QtFatalMsg)
+            std::abort();
+    });
+    labelFont = forms::DefaultFont()->QtFont();
+    WarmUp(QStringLiteral("PicPopup 1.00 - icon menu"));
+    for (char c : {'a', 'b', 'c', 'd'})
+        icons.push_back(forms::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(c))));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    QCursor::setPos(0, 0);
+    Harness h;
+    current = &h;
+    h.NewInstance();
+    h.CheckAll("new instance");
+    for (int op = 0; op < kMaxOps && in.remaining_bytes() > 0; ++op)
+        RunOne(h, in);
+    current = nullptr;
+    h.DisposeInstance();
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    if (h.misplaced && trace)
+        std::fprintf(stderr, "%ld of %ld pointer events reached the client elsewhere than sent\n", h.misplaced,
+                     h.delivered);
+    return 0;
+}

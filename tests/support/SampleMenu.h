@@ -1,0 +1,26 @@
+#pragma once
+
+// The demo's six-entry sample menu, for tests that need a realistic menu.
+#include "PicPopup.h"
+
+#include "forms/Picture.h"
+
+namespace sample {
+
+inline forms::Picture Icon(char which)
+{
+    return forms::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(which)));
+}
+
+// 5 rows and a separator: rows 0-2 and 4 have icons, row 4 has the key "exit".
+inline void AddSampleRows(PicPopup& m)
+{
+    m.AddItem(QStringLiteral("New"), Icon('a'));
+    m.AddItem(QStringLiteral("Open ..."), Icon('b'));
+    m.AddItem(QStringLiteral("Save"), Icon('c'));
+    m.AddItem(QStringLiteral("Save as ..."), nullptr);
+    m.AddItem(QStringLiteral("-"), nullptr);
+    m.AddItem(QStringLiteral("Exit"), Icon('d'), QStringLiteral("exit"));
+}
+
+}  // namespace sample
