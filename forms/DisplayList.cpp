@@ -30,8 +30,12 @@ void DisplayList::Update(Control& c)
         return;
     if (static_cast<size_t>(last) >= bands_.size())
         bands_.resize(static_cast<size_t>(last) + 1);
-    for (int32_t b = first; b <= last; ++b)
-        bands_[static_cast<size_t>(b)].push_back(&c);
+    for (int32_t b = first; b <= last; ++b) {
+        auto& band = bands_[static_cast<size_t>(b)];
+        if (band.capacity() == 0)
+            band.reserve(16);  // a band of menu rows holds about a dozen controls
+        band.push_back(&c);
+    }
     c.bucketFirst_ = first;
     c.bucketLast_ = last;
 }
