@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QScreen>
 #include <QWidget>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void showOnMovesBetweenBands();
     void showOnUnknownHandleDoesNothing();
     void textBoxFocusLossHidesQuietly();
+    void menuTallerThanTheScreen();
 };
 
 // Keep the pointer away from where the tests put their menus, so no hover comes in between.
@@ -303,6 +305,35 @@ void TestShow::textBoxFocusLossHidesQuietly()
     QVERIFY2(r.log.isEmpty(), qPrintable(r.log.join(", ")));  // no Closed
     QCOMPARE(m.LastMenu, 1);
     QCOMPARE(c->LBLmenu(1).BackColor(), m.BackColorOver);
+    m.DestroyMenu();
+}
+
+// 32767 rows ask for a window 622,000 pixels tall; it gets one the size of the screen, shows the
+// rows one screen can show, and the highlight still works at the top.
+void TestShow::menuTallerThanTheScreen()
+{
+    PicPopup m;
+    for (int i = 0; i < 32767; ++i)
+        m.AddItem(QStringLiteral("Item %1").arg(i), i % 2 ? fixture::Icon('a') : nullptr);
+    m.ShowMenu(0, 0);
+    QWidget* w = MenuWindow(m);
+    QVERIFY(w->isVisible());
+    const QSize screen = w->screen()->virtualSize();
+    QCOMPARE(w->height(), screen.height());
+    QCOMPARE(m.Height(), float(screen.height() * 15));
+    QWidget* client = w->findChild<QWidget*>();
+    const QImage img = client->grab().toImage();
+    QCOMPARE(img.height(), screen.height() - 6);
+    // Text is painted in the rows at the top and at the bottom edge of the window.
+    auto inked = [&](int y0) {
+        for (int y = y0; y < y0 + 19; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y).lightness() < 80)  // anti-aliased dark text on the face colour
+                    return true;
+        return false;
+    };
+    QVERIFY(inked(0));
+    QVERIFY(inked(img.height() - 40));
     m.DestroyMenu();
 }
 
