@@ -6,6 +6,7 @@
 //     (DestroyMenu, or deleting the object, while the window was active used to crash; with
 //     this set the fuzzer can look past that fault should it come back).
 //   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
+#include "MenuWindow.h"
 #include "PicPopup.h"
 
 #include "forms/Error.h"
@@ -206,22 +207,7 @@ struct Harness {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QWidget* Client()
-    {
-        if (!menu || !menu->IsLoaded())
-            return nullptr;
-        const auto handle = static_cast<int32_t>(menu->hWnd());
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->internalWinId() == 0 || static_cast<int32_t>(top->internalWinId()) != handle)
-                continue;
-            for (QObject* o : top->children()) {
-                auto* w = qobject_cast<QWidget*>(o);
-                if (w && w->geometry().topLeft() == QPoint(3, 3))
-                    return w;
-            }
-        }
-        return nullptr;
-    }
+    QWidget* Client() { return menu ? sample::MenuClient(*menu) : nullptr; }
 
     // The first use of a control loads the window: the template's element 0.
     void ModelLoad()

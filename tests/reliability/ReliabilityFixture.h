@@ -2,6 +2,7 @@
 
 // Shared by the reliability tests: the demo's sample menu, a receiver that records events and
 // can act inside them, the menu's client widget, row points, and a capture of stderr.
+#include "MenuWindow.h"
 #include "SampleMenu.h"
 
 #include "forms/Error.h"
@@ -66,24 +67,7 @@ inline int VisibleTopLevels()
     return n;
 }
 
-// The menu's client widget: the child at (3, 3) of its top-level window. Null when the menu has
-// no window; looking does not load one.
-inline QWidget* MenuClient(PicPopup& m)
-{
-    if (!m.IsLoaded())
-        return nullptr;
-    const auto handle = static_cast<int32_t>(m.hWnd());
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->internalWinId() == 0 || static_cast<int32_t>(top->internalWinId()) != handle)
-            continue;
-        for (QObject* o : top->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && w->geometry().topLeft() == QPoint(3, 3))
-                return w;
-        }
-    }
-    return nullptr;
-}
+using sample::MenuClient;
 
 // Points of row i in client pixels: on its caption, on its top strip, on its icon. x = 30 is
 // past the icon cell, which a row without icon keeps as an empty image in front of its caption.

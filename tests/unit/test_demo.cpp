@@ -1,5 +1,6 @@
 // The demonstration window on the offscreen platform: layout, popping the menu up, the log.
 #include "Form1.h"
+#include "MenuWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,12 +13,7 @@ namespace {
 
 QWidget* MenuWindowOf(PicPopup& m)
 {
-    if (!m.IsLoaded())
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowFlags() & Qt::FramelessWindowHint)
-            return w;
-    return nullptr;
+    return sample::MenuTopLevel(m);
 }
 
 QWidget* FormWindowOf()

@@ -1,5 +1,6 @@
 // Pointer tracking through real mouse events on the menu window: highlight, frame, events.
 #include "MenuFixture.h"
+#include "MenuWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,10 +81,7 @@ void TestPointer::cleanup()
 void TestPointer::Open()
 {
     m->ShowMenu(3000, 1500);
-    client = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            client = w->findChild<QWidget*>();
+    client = sample::MenuClient(*m);
     QVERIFY(client);
     QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(203, 103));
 }

@@ -1,5 +1,6 @@
 // Showing, placing and hiding the menu window on the offscreen platform.
 #include "MenuFixture.h"
+#include "MenuWindow.h"
 
 #include "forms/Error.h"
 #include "forms/NativeWindow.h"
@@ -15,15 +16,9 @@ using fixture::Recorder;
 
 namespace {
 
-// The menu's top-level window: the one frameless window the tests create.
 QWidget* MenuWindow(PicPopup& m)
 {
-    if (!m.IsLoaded())
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isWindow() && w->windowFlags() & Qt::FramelessWindowHint)
-            return w;
-    return nullptr;
+    return sample::MenuTopLevel(m);
 }
 
 }  // namespace
