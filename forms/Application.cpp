@@ -50,12 +50,15 @@ int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& mak
     SetQuitWhenNoFormLoaded(true);
 
     std::unique_ptr<Form> startup;
+    bool started = false;
     Dispatch("Load", [&] {
         startup = makeStartupForm();
         startup->Show();
+        started = true;
     });
-    int status = 0;
-    if (!FormWindow::All().empty())
+    // A start-up form that failed to load has been reported; the program ends unsuccessfully.
+    int status = started ? 0 : 1;
+    if (started && !FormWindow::All().empty())
         status = QApplication::exec();
     SetQuitWhenNoFormLoaded(false);
     startup.reset();
