@@ -104,15 +104,8 @@ Control* DisplayList::HitTest(const QPoint& point) const
 
 namespace {
 
-float TwipsX(const QPoint& p, const Control& c)
-{
-    return static_cast<float>((p.x() - c.PixelRect().left()) * static_cast<double>(Screen::TwipsPerPixelX()));
-}
-
-float TwipsY(const QPoint& p, const Control& c)
-{
-    return static_cast<float>((p.y() - c.PixelRect().top()) * static_cast<double>(Screen::TwipsPerPixelY()));
-}
+float TwipsX(const QPoint& p, const Control& c) { return PixelsToTwipsX(p.x() - c.PixelRect().left()); }
+float TwipsY(const QPoint& p, const Control& c) { return PixelsToTwipsY(p.y() - c.PixelRect().top()); }
 
 }  // namespace
 

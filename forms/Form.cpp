@@ -6,13 +6,6 @@
 
 namespace forms {
 
-namespace {
-
-float PixelsToTwipsX(int px) { return static_cast<float>(px * static_cast<double>(Screen::TwipsPerPixelX())); }
-float PixelsToTwipsY(int px) { return static_cast<float>(px * static_cast<double>(Screen::TwipsPerPixelY())); }
-
-}  // namespace
-
 Form::Form() = default;
 
 Form::~Form()

@@ -163,11 +163,7 @@ FormWindow::FormWindow(Form& form, const FormDesign& design)
     canvas_ = new Canvas(*this);
     const QSize client(TwipsToPixelsX(design.clientWidth), TwipsToPixelsY(design.clientHeight));
     const QSize outer = client + Chrome();
-    if (fixedSize_)
-        setFixedSize(outer);
-    else
-        resize(outer);
-    Layout();
+    ApplySize(outer);
     Registry().push_back(this);
 }
 
@@ -200,10 +196,16 @@ void FormWindow::MenuBarChanged()
 {
     const QSize client = ClientPixels();
     const QSize outer = client + Chrome();
+    ApplySize(outer);
+}
+
+// A fixed border keeps the user from resizing: the size is both minimum and maximum.
+void FormWindow::ApplySize(const QSize& size)
+{
     if (fixedSize_)
-        setFixedSize(outer);
+        setFixedSize(size);
     else
-        resize(outer);
+        resize(size);
     Layout();
 }
 
@@ -261,11 +263,7 @@ bool FormWindow::ResizeOuter(QSize outer)
     inner = inner.boundedTo(limit.boundedTo(QSize(32767, 32767))).expandedTo(QSize(1, 1));
     if (inner == size())
         return false;
-    if (fixedSize_)
-        setFixedSize(inner);
-    else
-        resize(inner);
-    Layout();
+    ApplySize(inner);
     return true;
 }
 
@@ -314,9 +312,7 @@ void FormWindow::SurfaceMouseDown(int16_t button, int16_t shift, const QPoint& p
 {
     if (!form_)
         return;
-    const float x = static_cast<float>(p.x() * static_cast<double>(Screen::TwipsPerPixelX()));
-    const float y = static_cast<float>(p.y() * static_cast<double>(Screen::TwipsPerPixelY()));
-    form_->Form_MouseDown(button, shift, x, y);
+    form_->Form_MouseDown(button, shift, PixelsToTwipsX(p.x()), PixelsToTwipsY(p.y()));
 }
 
 void FormWindow::NotifyResized()

@@ -85,6 +85,7 @@ protected:
 
 private:
     void Layout();
+    void ApplySize(const QSize& size);
     bool HasFocusableControl() const;
     QSize Chrome() const;
 

@@ -25,8 +25,7 @@ void Image::setPicture(Picture picture)
     picture_ = std::move(picture);
     if (picture_) {
         const QSize px = picture_->SizePixels();
-        Resize(static_cast<float>(px.width() * static_cast<double>(Screen::TwipsPerPixelX())),
-               static_cast<float>(px.height() * static_cast<double>(Screen::TwipsPerPixelY())));
+        Resize(PixelsToTwipsX(px.width()), PixelsToTwipsY(px.height()));
     }
     Invalidate();
 }

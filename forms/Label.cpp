@@ -25,10 +25,15 @@ void Label::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
-    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->TextWidth(caption_);
+    Measure();
     if (autoSize_)
         Fit();
     Invalidate();
+}
+
+void Label::Measure()
+{
+    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->TextWidth(caption_);
 }
 
 void Label::ChangeAutoSize(bool on)
@@ -41,13 +46,11 @@ void Label::ChangeAutoSize(bool on)
 // One line of the caption in the label's font; a frame glyph label is one glyph cell square.
 void Label::Fit()
 {
-    const double tx = Screen::TwipsPerPixelX();
-    const double ty = Screen::TwipsPerPixelY();
     if (font_->IsFrameGlyphFont()) {
         const int cell = caption_.isEmpty() ? 0 : font_->GlyphCellPixels();
-        Resize(static_cast<float>(cell * tx), static_cast<float>(cell * ty));
+        Resize(PixelsToTwipsX(cell), PixelsToTwipsY(cell));
     } else {
-        Resize(static_cast<float>(textPixels_ * tx), static_cast<float>(font_->Metrics().height() * ty));
+        Resize(PixelsToTwipsX(textPixels_), PixelsToTwipsY(font_->Metrics().height()));
     }
 }
 
@@ -81,7 +84,7 @@ void Label::setFont(Font font)
     if (!font || font == font_)
         return;
     font_ = std::move(font);
-    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->TextWidth(caption_);
+    Measure();
     if (autoSize_)
         Fit();
     Invalidate();

@@ -41,6 +41,7 @@ public:
 
 private:
     void ChangeAutoSize(bool on);
+    void Measure();
     void Fit();
 
     QString caption_;

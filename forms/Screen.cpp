@@ -42,6 +42,9 @@ float Screen::TwipsPerPixelY()
 int TwipsToPixelsX(double twips) { return Nearest(twips / Screen::TwipsPerPixelX()); }
 int TwipsToPixelsY(double twips) { return Nearest(twips / Screen::TwipsPerPixelY()); }
 
+float PixelsToTwipsX(int pixels) { return static_cast<float>(pixels * static_cast<double>(Screen::TwipsPerPixelX())); }
+float PixelsToTwipsY(int pixels) { return static_cast<float>(pixels * static_cast<double>(Screen::TwipsPerPixelY())); }
+
 QRect TwipsToPixels(double left, double top, double width, double height)
 {
     const int x0 = TwipsToPixelsX(left);

@@ -18,5 +18,8 @@ public:
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);
 QRect TwipsToPixels(double left, double top, double width, double height);
+// And back: a pixel count in twips, computed in double precision, stored as single.
+float PixelsToTwipsX(int pixels);
+float PixelsToTwipsY(int pixels);
 
 }  // namespace forms

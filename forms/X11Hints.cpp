@@ -24,6 +24,25 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
+// Interned once per connection: the hint goes out on every show of the menu, and each intern is
+// a round trip to the server.
+struct StateAtoms {
+    xcb_connection_t* connection = nullptr;
+    xcb_atom_t state = XCB_ATOM_NONE, skipTaskbar = XCB_ATOM_NONE, skipPager = XCB_ATOM_NONE;
+};
+
+const StateAtoms& AtomsFor(xcb_connection_t* c)
+{
+    static StateAtoms atoms;
+    if (atoms.connection != c) {
+        atoms.connection = c;
+        atoms.state = Atom(c, "_NET_WM_STATE");
+        atoms.skipTaskbar = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+        atoms.skipPager = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    }
+    return atoms;
+}
+
 }  // namespace
 #endif
 
@@ -44,10 +63,11 @@ void HintSkipTaskbar(QWidget& window)
     // The QWindow's id: after a change of window flags the widget's own id can be stale.
     window.winId();
     m.window = static_cast<xcb_window_t>(window.windowHandle()->winId());
-    m.type = Atom(c, "_NET_WM_STATE");
+    const StateAtoms& atoms = AtomsFor(c);
+    m.type = atoms.state;
     m.data.data32[0] = 1;  // add
-    m.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    m.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    m.data.data32[1] = atoms.skipTaskbar;
+    m.data.data32[2] = atoms.skipPager;
     m.data.data32[3] = 1;  // from a normal application
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -91,9 +91,9 @@ private slots:
     void autoSizeFollowsCaption();
     void measuredWidthIsTheLaidOutWidth();
     void hitTestFrontToBackVisibleOnly();
-    void setterOnlyRepaintsWhatChanged();
+    void pixelRectFollowsGeometry();
     void frameGlyphsDrawEdges();
-    void pictureSizeAndSharing();
+    void pictureSizeAndLoadFailure();
 };
 
 void TestForms::twipsPerPixel()
@@ -143,10 +143,7 @@ void TestForms::narrowing()
 
 void TestForms::stepOverSwallowsOnlyLayerErrors()
 {
-    int after = 0;
-    forms::StepOver([] { forms::Raise(forms::ErrOverflow); });
-    ++after;
-    QCOMPARE(after, 1);
+    QVERIFY_THROWS_NO_EXCEPTION(forms::StepOver([] { forms::Raise(forms::ErrOverflow); }));
     QVERIFY_THROWS_EXCEPTION(std::logic_error, forms::StepOver([] { throw std::logic_error("bug"); }));
 }
 
@@ -344,9 +341,8 @@ void TestForms::hitTestFrontToBackVisibleOnly()
     QCOMPARE(last, -1);
 }
 
-// A paint-counting widget would restate Qt; instead check that a no-op setter leaves the
-// label's cached pixel rectangle and paint output unchanged while a real change moves it.
-void TestForms::setterOnlyRepaintsWhatChanged()
+// Painting and hit-testing read the cached pixel rectangle: it must follow every change.
+void TestForms::pixelRectFollowsGeometry()
 {
     Probe f;
     forms::Label& l = f.ui().Labels(0);
@@ -385,7 +381,7 @@ void TestForms::frameGlyphsDrawEdges()
     QCOMPARE(img.pixelColor(25, 5), QColor(0, 255, 0));   // nothing outside the square
 }
 
-void TestForms::pictureSizeAndSharing()
+void TestForms::pictureSizeAndLoadFailure()
 {
     const forms::Picture icon = forms::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
     QCOMPARE(icon->SizePixels(), QSize(16, 16));
