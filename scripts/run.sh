@@ -54,7 +54,9 @@ now_us() { local t=${EPOCHREALTIME}; echo "${t//[^0-9]/}"; }
 demo_alive() { kill -0 "$demo_pid" 2>/dev/null && [[ $(awk '{print $3}' "/proc/$demo_pid/stat" 2>/dev/null) != Z ]]; }
 fail_with_log() {
   echo "run.sh: $*" >&2
+  echo "--- output of the demo:" >&2
   tail -n 30 "$work/demo.log" >&2 || true
+  xsession_dump
   exit 1
 }
 

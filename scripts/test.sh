@@ -11,17 +11,6 @@ bash scripts/deps.sh test
 bash scripts/build.sh build
 bash scripts/build.sh build-asan -DPICPOPUP_SANITIZE=ON
 
-# shellcheck source=scripts/xsession.sh
-source scripts/xsession.sh
-trap xsession_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-xsession_start
-
-# Window tests need the real X platform; unit tests pick offscreen themselves
-# through their ctest environment.
-unset QT_QPA_PLATFORM
-
 passed=0
 failed=0
 skipped=0
@@ -66,6 +55,21 @@ run_step() {
     failed=$(( failed + 1 ))
   fi
 }
+
+# The README's run command, first: on a fresh machine this is also the first
+# start of the window manager, where a window mapped too early used to be lost.
+run_step "run command (scripts/run.sh --headless)" bash scripts/run.sh --headless
+
+# shellcheck source=scripts/xsession.sh
+source scripts/xsession.sh
+trap xsession_stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+xsession_start
+
+# Window tests need the real X platform; unit tests pick offscreen themselves
+# through their ctest environment.
+unset QT_QPA_PLATFORM
 
 run_ctest build
 

@@ -51,6 +51,24 @@ _xsession_fail() {
   return 1
 }
 
+# What is on the display and what the window manager said: for a failure that
+# must explain itself (a window that never appeared, a manager that never got
+# ready).
+xsession_dump() {
+  local display=${1:-${DISPLAY:-}}
+  echo "--- windows on $display (xwininfo -root -tree):" >&2
+  xwininfo -display "$display" -root -tree 2>&1 | head -n 80 >&2 || true
+  if [[ -n ${XSESSION_WM_LOG:-} && -s $XSESSION_WM_LOG ]]; then
+    echo "--- window manager log ($XSESSION_WM_LOG):" >&2
+    tail -n 40 "$XSESSION_WM_LOG" >&2
+  fi
+}
+
+# True once the root window has the property <name>.
+_xsession_root_has() {
+  xprop -display "$1" -root "$2" 2>/dev/null | grep -q '[=#]'
+}
+
 # Window id named by the root's _NET_SUPPORTING_WM_CHECK, empty if none.
 _xsession_wm_check_window() {
   { xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true; } |
@@ -115,16 +133,25 @@ xsession_start() {
   fi
   openbox "${wm_args[@]}" >"$XSESSION_DIR/openbox.log" 2>&1 &
   XSESSION_WM_PID=$!
-  local wm_window=""
+  export XSESSION_WM_LOG=$XSESSION_DIR/openbox.log
+  # openbox names its check window before it accepts map requests, and a
+  # window mapped in that gap can stay unmapped for good. It sets the work
+  # area only once it manages the screen: that is the sign it is ready.
+  local ready=""
   deadline=$(( $(_xsession_now_us) + 20000000 ))
   while _xsession_alive "$XSESSION_WM_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+    local wm_window
     wm_window=$(_xsession_wm_check_window "$display")
-    [[ -n $wm_window && $wm_window != 0x0 ]] && break
-    wm_window=""
+    if [[ -n $wm_window && $wm_window != 0x0 ]] && _xsession_root_has "$display" _NET_WORKAREA; then
+      ready=yes
+      break
+    fi
     sleep 0.05
   done
-  if [[ -z $wm_window ]]; then
-    _xsession_fail "openbox did not start on $display within 20 s"
+  if [[ -z $ready ]]; then
+    _xsession_alive "$XSESSION_WM_PID" || { wait "$XSESSION_WM_PID" 2>/dev/null || true; XSESSION_WM_PID=""; }
+    xsession_dump "$display"
+    _xsession_fail "openbox was not ready on $display within 20 s (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA on the root window)"
     return 1
   fi
   return 0
@@ -139,6 +166,7 @@ xsession_stop() {
     _xsession_kill "$XSESSION_XVFB_PID"
     XSESSION_XVFB_PID=""
   fi
+  unset XSESSION_WM_LOG
   if [[ -n $XSESSION_DIR ]]; then
     rm -rf "$XSESSION_DIR"
     XSESSION_DIR=""

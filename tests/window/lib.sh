@@ -177,6 +177,12 @@ wait_exit() {
 
 _wt_dump_logs() {
   local f
+  echo "--- windows on $DISPLAY (xwininfo -root -tree):" >&2
+  xwininfo -root -tree 2>&1 | head -n 80 >&2 || true
+  if [[ -n ${XSESSION_WM_LOG:-} && -s $XSESSION_WM_LOG ]]; then
+    echo "--- window manager log:" >&2
+    tail -n 40 "$XSESSION_WM_LOG" >&2
+  fi
   [[ -n $WT_DIR ]] || return 0
   for f in "$WT_DIR"/demo.*.log; do
     [[ -s $f ]] || continue
