@@ -13,6 +13,8 @@ title="Try PopUp Menu : Right Click on the Form"
 shot=build/screenshot.png
 
 die() { echo "run.sh: $*" >&2; exit 1; }
+# A step that fails under set -e says which one it was.
+trap 'echo "run.sh: line $LINENO failed (status $?): $BASH_COMMAND" >&2' ERR
 
 case "${1:-}" in
   "") headless=no ;;
@@ -92,7 +94,7 @@ while [[ $(now_us) -lt $deadline ]]; do
   prev=$cur
   sleep 0.1
 done
-import -window root "$shot"
+import -window root "$shot" || fail_with_log "could not save the screenshot to $shot"
 
 # Close it as a user would, with Alt+F4 through the window manager.
 xdotool windowactivate "$win" 2>/dev/null || true
@@ -101,7 +103,7 @@ until [[ $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; do
   [[ $(now_us) -lt $deadline ]] || fail_with_log "could not activate the demo's window"
   sleep 0.05
 done
-xdotool key --clearmodifiers alt+F4
+xdotool key --clearmodifiers alt+F4 || fail_with_log "could not send Alt+F4"
 deadline=$(( $(now_us) + 10000000 ))
 while demo_alive; do
   [[ $(now_us) -lt $deadline ]] || fail_with_log "the demo did not exit within 10 s of Alt+F4"
