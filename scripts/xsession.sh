@@ -87,30 +87,29 @@ xsession_start() {
   done
   XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
 
-  local n display="" deadline
-  for (( n = 90; n < 200; n++ )); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1 &
-    XSESSION_XVFB_PID=$!
-    deadline=$(( $(_xsession_now_us) + 20000000 ))
-    while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        display=":$n"
-        break
-      fi
-      sleep 0.05
-    done
-    [[ -n $display ]] && break
-    if _xsession_alive "$XSESSION_XVFB_PID"; then
-      _xsession_fail "Xvfb :$n did not answer within 20 s"
-      return 1
+  # Xvfb picks the display number itself (-displayfd): it skips every number
+  # on which any of its sockets is taken, the abstract one included, which a
+  # lock-file check cannot see (a server in another mount namespace, such as
+  # a chroot, holds it). A half-listening server would let our clients reach
+  # somebody else's display.
+  local display="" number="" deadline
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
+  XSESSION_XVFB_PID=$!
+  deadline=$(( $(_xsession_now_us) + 20000000 ))
+  while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+    read -r number <"$XSESSION_DIR/display" 2>/dev/null || true
+    if [[ $number =~ ^[0-9]+$ ]] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+      display=":$number"
+      break
     fi
-    # It exited: most likely another session took :$n between our check and
-    # its start. Try the next number.
-    wait "$XSESSION_XVFB_PID" 2>/dev/null || true
-    XSESSION_XVFB_PID=""
+    sleep 0.05
   done
-  [[ -n $display ]] || { _xsession_fail "no free X display number in :90-:199"; return 1; }
+  if [[ -z $display ]]; then
+    _xsession_alive "$XSESSION_XVFB_PID" || { wait "$XSESSION_XVFB_PID" 2>/dev/null || true; XSESSION_XVFB_PID=""; }
+    _xsession_fail "Xvfb did not start and answer within 20 s"
+    return 1
+  fi
 
   if [[ -z $XSESSION_OLD_DISPLAY_SET ]]; then
     XSESSION_OLD_DISPLAY_SET=${DISPLAY+yes}
