@@ -37,7 +37,8 @@ void SetQuitWhenNoFormLoaded(bool on)
     FormWindow::setQuitWhenNoneLoaded(on);
 }
 
-int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm)
+int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,
+        const ArgumentCheck& checkArguments)
 {
     ChoosePlatform();
     const char* name = (argc > 0 && argv[0]) ? argv[0] : "program";
@@ -46,6 +47,10 @@ int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& mak
         return 1;
     }
     QApplication app(argc, argv);
+    // QApplication has taken its own options out of argv by now.
+    if (checkArguments)
+        if (const std::optional<int> status = checkArguments(QCoreApplication::arguments()))
+            return *status;
     QApplication::setQuitOnLastWindowClosed(false);
     SetQuitWhenNoFormLoaded(true);
 
