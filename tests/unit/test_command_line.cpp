@@ -98,15 +98,22 @@ void TestCommandLine::program_data()
     QTest::addColumn<bool>("display");  // false: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // exact, or a prefix when it ends in "..."
-    QTest::addColumn<QString>("err");  // exact, counting only the program's own lines
+    QTest::addColumn<QString>("err");  // exact, or a suffix when it starts with "..."
     QTest::addRow("--version without a display") << QStringList{"--version"} << false << 0 << kVersionLine << "";
     QTest::addRow("--help without a display")
         << QStringList{"--help"} << false << 0 << "Usage: picpopup-demo [Qt options]\n..." << "";
     QTest::addRow("unknown option") << QStringList{"--bogus"} << true << 2 << ""
                                     << "picpopup-demo: unknown argument '--bogus'; try 'picpopup-demo --help'\n";
-    // Qt takes -platform, -style and -reverse; only what it leaves is refused.
+    QTest::addRow("--platform, Qt's other spelling")
+        << QStringList{"--platform", "offscreen", "x"} << false << 2 << ""
+        << "picpopup-demo: unknown argument 'x'; try 'picpopup-demo --help'\n";
+    QTest::addRow("no display, and no platform named")
+        << QStringList{"x"} << false << 1 << ""
+        << "...: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    // Qt takes -platform, -style and -reverse; only what it leaves is refused. -platform names
+    // the platform as the environment would, so no display is needed either.
     QTest::addRow("Qt's options are Qt's")
-        << QStringList{"-platform", "offscreen", "-style", "Fusion", "-reverse", "extra"} << true << 2 << ""
+        << QStringList{"-platform", "offscreen", "-style", "Fusion", "-reverse", "extra"} << false << 2 << ""
         << "picpopup-demo: unknown argument 'extra'; try 'picpopup-demo --help'\n";
 }
 
@@ -123,7 +130,7 @@ void TestCommandLine::program()
         env.remove(QString::fromLatin1(name));
     if (display)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QTemporaryDir runtimeDir;  // keeps Qt from warning about a missing one
+    QTemporaryDir runtimeDir;  // keeps Qt from warning about a missing one on stderr
     QVERIFY(runtimeDir.isValid());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
     QProcess demo;
@@ -131,18 +138,17 @@ void TestCommandLine::program()
     demo.start(QStringLiteral(PICPOPUP_DEMO_PATH), arguments);
     QVERIFY2(demo.waitForFinished(60000), "the demo did not end on its own");
     const QString gotOut = QString::fromLocal8Bit(demo.readAllStandardOutput());
-    // Qt may add warnings of its own on some machines; the program's lines start with its name.
-    QString gotErr;
-    for (const QString& line : QString::fromLocal8Bit(demo.readAllStandardError()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("picpopup-demo")))
-            gotErr += line + QLatin1Char('\n');
+    const QString gotErr = QString::fromLocal8Bit(demo.readAllStandardError());
     QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(demo.exitCode(), status);
     if (out.endsWith(QLatin1String("...")))
         QVERIFY2(gotOut.startsWith(out.chopped(3)), qPrintable(gotOut));
     else
         QCOMPARE(gotOut, out);
-    QCOMPARE(gotErr, err);
+    if (err.startsWith(QLatin1String("...")))
+        QVERIFY2(gotErr.endsWith(err.mid(3)), qPrintable(gotErr));
+    else
+        QCOMPARE(gotErr, err);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
