@@ -41,10 +41,10 @@ for deb in "$demo_deb" "$dev_deb"; do
   [[ $(dpkg-deb -f "$deb" Depends) == *[a-z]* ]] || die "$(basename "$deb") has no Depends line"
 done
 
-echo "--- lintian"
+echo "--- $(lintian --version), at every level down to pedantic"
 lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$demo_deb" "$dev_deb" \
   >"$log" 2>&1 || { cat "$log"; die "lintian reports errors or warnings"; }
-grep -v '^running with root privileges' "$log" || echo "(no findings)"
+grep -v '^running with root privileges' "$log" || echo "no findings"
 if grep -q 'hardening-' "$log"; then
   die "lintian finds missing hardening"
 fi
