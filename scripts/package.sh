@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages (Release, in build-pkg/), checks them, and tries them out:
 #   - lintian finds no error and no warning (its info and pedantic findings are printed), and no
-#     missing hardening at any level;
+#     missing hardening at any level; the demo's ELF file shows relro, now, the stack protector
+#     and fortified functions;
 #   - each package holds its own side only: the demo and its desktop files in picpopup-demo, the
 #     library and its headers in libpicpopup-dev;
 #   - the desktop entry and the AppStream metadata as installed pass their validators;
@@ -51,14 +52,18 @@ fi
 
 # contents <deb>: the package's paths, one a line, without the leading "./".
 contents() { dpkg-deb --fsys-tarfile "$1" | tar -t | sed -e 's|^\./||' -e '/^$/d'; }
-# expect_path <deb> <extended regex>: some path of the package matches.
+# expect_path <deb> <extended regex>: some path of the package matches. (The listing is read
+# whole first: grep -q leaving early would fail the pipe under pipefail.)
 expect_path() {
-  contents "$1" | grep -Eq "$2" || die "$(basename "$1") holds nothing matching $2"
+  local paths
+  paths=$(contents "$1")
+  grep -Eq "$2" <<<"$paths" || die "$(basename "$1") holds nothing matching $2"
 }
 # refuse_path <deb> <extended regex>: no path of the package matches.
 refuse_path() {
-  local hits
-  hits=$(contents "$1" | grep -E "$2" || true)
+  local paths hits
+  paths=$(contents "$1")
+  hits=$(grep -E "$2" <<<"$paths" || true)
   [[ -z $hits ]] || die "$(basename "$1") must not hold: ${hits//$'\n'/ }"
 }
 expect_path "$demo_deb" '^usr/bin/picpopup-demo$'
@@ -81,6 +86,17 @@ dpkg -x "$demo_deb" "$scratch"
 dpkg -x "$dev_deb" "$scratch"
 desktop-file-validate "$scratch/usr/share/applications/picpopup-demo.desktop"
 appstreamcli validate --no-net "$scratch"/usr/share/metainfo/*.metainfo.xml
+# lintian looks for fortified functions and a late binding; the ELF file tells all four flags.
+elf=$scratch/usr/bin/picpopup-demo
+headers=$(readelf -lW "$elf")
+dynamic=$(readelf -dW "$elf")
+syms=$(readelf --dyn-syms -W "$elf")
+grep -q GNU_RELRO <<<"$headers" || die "the demo has no read-only relocations (relro)"
+grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || die "the demo binds lazily (no -z now)"
+grep -q '__stack_chk_fail' <<<"$syms" || die "the demo has no stack protector"
+fortified=$(grep -E '__[a-z0-9_]+_chk@' <<<"$syms" | grep -v '__stack_chk' || true)
+[[ -n $fortified ]] || die "the demo calls no fortified function"
+echo "hardening: relro, now, stack protector, fortified functions"
 version=$(dpkg-deb -f "$demo_deb" Version)
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$scratch/usr/bin/picpopup-demo" --version)
 echo "$answer"
