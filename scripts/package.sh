@@ -17,14 +17,22 @@ dir=build-pkg
 
 die() { echo "package.sh: $*" >&2; exit 1; }
 
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DPICPOPUP_BUILD_TESTS=OFF -DPICPOPUP_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" -j"$(nproc)" >/dev/null
-rm -f "$dir"/*.deb
 log=$(mktemp)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/picpopup-pkg.XXXXXX")
 trap 'rm -rf "$log" "$scratch"' EXIT
-(cd "$dir" && cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; die "cpack failed"; }
+# quiet <what> <command...>: runs the command, showing its output only when it fails.
+quiet() {
+  local what=$1
+  shift
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; die "$what failed"; }
+}
+
+# /usr as the prefix gives the library folder Debian's multiarch path.
+quiet "configuring" cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DPICPOPUP_BUILD_TESTS=OFF -DPICPOPUP_BUILD_BENCH=OFF
+quiet "building" cmake --build "$dir" -j"$(nproc)"
+rm -f "$dir"/*.deb
+quiet "cpack" bash -c 'cd "$1" && cpack -G DEB' cpack "$dir"
 
 shopt -s nullglob
 demo_debs=("$dir"/picpopup-demo_*.deb)
