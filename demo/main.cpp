@@ -1,8 +1,11 @@
+#include "CommandLine.h"
 #include "Form1.h"
 
 #include "forms/Application.h"
 
 int main(int argc, char** argv)
 {
-    return forms::Run(argc, argv, [] { return std::make_unique<Form1>(); });
+    if (const std::optional<int> status = CommandLine::AnswerEarly(argc, argv))
+        return *status;
+    return forms::Run(argc, argv, [] { return std::make_unique<Form1>(); }, CommandLine::AnswerRest);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace forms {
 
@@ -24,10 +25,19 @@ void ChoosePlatform()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-bool HaveDisplay()
+// Qt's own -platform option (or --platform) names the platform as well as QT_QPA_PLATFORM does.
+bool PlatformOnCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+}
+
+bool HaveDisplay(int argc, char** argv)
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || PlatformOnCommandLine(argc, argv);
 }
 
 }  // namespace
@@ -37,15 +47,20 @@ void SetQuitWhenNoFormLoaded(bool on)
     FormWindow::setQuitWhenNoneLoaded(on);
 }
 
-int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm)
+int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,
+        const ArgumentCheck& checkArguments)
 {
     ChoosePlatform();
     const char* name = (argc > 0 && argv[0]) ? argv[0] : "program";
-    if (!HaveDisplay()) {
+    if (!HaveDisplay(argc, argv)) {
         std::fprintf(stderr, "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", name);
         return 1;
     }
     QApplication app(argc, argv);
+    // QApplication has taken its own options out of argv by now.
+    if (checkArguments)
+        if (const std::optional<int> status = checkArguments(QCoreApplication::arguments()))
+            return *status;
     QApplication::setQuitOnLastWindowClosed(false);
     SetQuitWhenNoFormLoaded(true);
 

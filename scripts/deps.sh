@@ -11,9 +11,11 @@ build_pkgs=(cmake g++ make qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
             fonts-dejavu-core pkg-config)
 # Window tests need a virtual X server and a real window manager (frame
 # extents, Alt+F4, close requests); clang's runtime libraries are there for
-# fuzzing; imagemagick takes screenshots.
+# fuzzing; imagemagick takes screenshots. The Debian packages are built and checked with
+# dpkg-dev, file (both used by CPack), lintian, appstream and desktop-file-utils.
 test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
-           imagemagick clang libclang-rt-14-dev)
+           imagemagick clang libclang-rt-14-dev
+           dpkg-dev file lintian appstream desktop-file-utils)
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;

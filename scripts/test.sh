@@ -86,6 +86,9 @@ if [[ -x $bench_bin ]]; then
   run_step "benchmark smoke run" "$bench_bin" --smoke
 fi
 
+# --- Debian packages: built, checked by lintian, unpacked, and the unpacked demo run.
+run_step "Debian packages (scripts/package.sh)" bash scripts/package.sh
+
 summary="$passed passed, $failed failed"
 [[ $skipped -gt 0 ]] && summary+=", $skipped skipped"
 echo "$summary"

@@ -1,0 +1,79 @@
+# Debian packages with CPack (`cpack -G DEB` in the build tree, or scripts/package.sh):
+#   picpopup-demo    the install component `runtime`: the demo, its desktop entry, icons,
+#                    AppStream metadata and manual page
+#   libpicpopup-dev  the install component `dev`: the library, its public headers, and its
+#                    CMake and pkg-config files
+# Install rules that name no component land in `runtime` (CMAKE_INSTALL_DEFAULT_COMPONENT_NAME,
+# set in the top CMakeLists.txt); the library's rules name COMPONENT dev.
+# Each package gets its Depends line from dpkg-shlibdeps, a copyright file and a changelog.
+
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryInstallStandIn.cmake)
+
+set(picpopup_debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
+set(picpopup_runtime_package picpopup-demo)
+set(picpopup_dev_package libpicpopup-dev)
+
+# The version is written in several files for their own readers; one of them left behind is a
+# release with two versions, so configuring stops on it.
+function(picpopup_expect_version file regex)
+  file(READ ${file} text)
+  if(NOT text MATCHES "${regex}" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "${file} names version '${CMAKE_MATCH_1}', the project is ${PROJECT_VERSION}")
+  endif()
+endfunction()
+picpopup_expect_version(${picpopup_debian_dir}/changelog "^picpopup \\(([^)]+)\\)")
+picpopup_expect_version(${PROJECT_SOURCE_DIR}/resources/picpopup-demo.1 "\"PicPopup ([0-9.]+)\"")
+picpopup_expect_version(${PROJECT_SOURCE_DIR}/resources/org.picpopup.demo.metainfo.xml
+                        "<release version=\"([^\"]+)\"")
+
+# Debian wants the changelog compressed, and both files in each package's own doc folder.
+picpopup_gzip_file(picpopup_debian_changelog ${picpopup_debian_dir}/changelog
+                   ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
+foreach(component runtime dev)
+  install(FILES ${picpopup_debian_dir}/copyright ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${picpopup_${component}_package}
+    COMPONENT ${component})
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME picpopup)
+set(CPACK_PACKAGE_VENDOR "The PicPopup developers")
+set(CPACK_PACKAGE_CONTACT "The PicPopup developers <picpopup@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianStrip.cmake)
+set(CPACK_COMPONENTS_ALL runtime dev)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE picpopup)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${picpopup_runtime_package})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+"demonstration of a popup menu with icons for Qt programs
+picpopup-demo opens one window that shows the PicPopup menu at work: a right
+click opens a menu of entries with icons at the mouse pointer, and every event
+of the menu appears as one line in the window's list.")
+
+# A static library's users build against Qt and libxcb, which dpkg-shlibdeps cannot see in an
+# archive: the Qt this tree was built with, and libxcb, are the computed part of this line.
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${picpopup_dev_package})
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+    "qt6-base-dev (>= ${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}), libxcb1-dev")
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+"popup menu with icons for Qt 6 Widgets programs (development files)
+PicPopup is a popup menu whose rows carry an icon and a caption, with a
+highlight in configurable colours, and events for clicks, pointer moves,
+presses, releases and closing.
+.
+This package holds the static library, its headers, and its CMake and
+pkg-config files.")
+
+include(CPack)
