@@ -105,7 +105,12 @@ QAccessibleInterface* AccessibleWindow::childAt(int x, int y) const
                 return AccessibleInterfaceOf(*anchor);
         }
     }
-    return QAccessibleWidget::childAt(x, y);
+    for (QWidget* w : Widgets()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && !iface->state().invisible && iface->rect().contains(x, y))
+            return iface;
+    }
+    return nullptr;
 }
 
 QAccessibleInterface* AccessibleWindow::focusChild() const
