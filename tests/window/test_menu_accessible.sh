@@ -46,3 +46,12 @@ a11y_probe press "$DEMO_PID" "Save as ..." || fail "pressing Save as ... failed"
 WT_LOG_CONTEXT="press action of Save as ..." expect_log "$DEMO_PID" "Click on 3"
 wait_menu_hidden "the press action of Save as ..."
 pass "the press action of Save as ... logs Click on 3 and hides the menu"
+
+# Pressing Exit unloads the demo from inside the accessibility call that pressed
+# it: the program ends normally (under the sanitizers: no use after free, no leak).
+show_menu_on_form 20 30
+a11y_probe press "$DEMO_PID" "Exit" || fail "pressing Exit failed"
+WT_LOG_CONTEXT="press action of Exit" expect_log "$DEMO_PID" "Click on 4"
+status=$(wait_exit "$DEMO_PID" 20) || fail "the demo did not end after Exit was pressed"
+[[ $status -eq 0 ]] || fail "the demo ended with status $status after Exit was pressed"
+pass "the press action of Exit ends the demo normally"
