@@ -16,6 +16,13 @@ a11y_session() {
   WT_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 }
 
+# Asking for the address before the launcher owns the name would start a second
+# launcher through D-Bus activation: wait for the owner first.
+_a11y_bus_owned() {
+  dbus-send --session --dest=org.freedesktop.DBus --print-reply=literal /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+}
+
 _a11y_bus_address() {
   local a
   a=$(dbus-send --session --dest=org.a11y.Bus --print-reply=literal /org/a11y/bus \
@@ -52,7 +59,7 @@ a11y_start() {
   trap '_a11y_cleanup; _wt_cleanup' EXIT
   "$A11Y_LAUNCHER" --launch-immediately >"$WT_DIR/a11y-bus.log" 2>&1 &
   A11Y_PIDS+=("$!")
-  wait_until "$WT_TIMEOUT" _a11y_bus_address || fail "the accessibility bus did not start"
+  wait_until "$WT_TIMEOUT" _a11y_bus_owned || fail "the accessibility bus did not start"
   A11Y_BUS=$(_a11y_bus_address)
 }
 
