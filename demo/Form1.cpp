@@ -24,6 +24,7 @@ Form1::Controls::Controls(const forms::Surface& s) : MNFile(s), LST(s), Command1
 
     LST.Move(2340, 60, 3975, 2400);
     LST.setTabIndex(0);
+    LST.setAccessibleName(QStringLiteral("Event log"));
 
     Command1.Move(60, 1860, 1155, 555);
     Command1.setCaption(QStringLiteral("Other Color"));

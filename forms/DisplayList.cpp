@@ -1,5 +1,6 @@
 #include "DisplayList.h"
 
+#include "AccessibleChildren.h"
 #include "Control.h"
 #include "Screen.h"
 
@@ -8,6 +9,19 @@
 #include <algorithm>
 
 namespace forms {
+
+DisplayList::DisplayList(QWidget* host) : host_(host) {}
+
+DisplayList::~DisplayList() = default;
+
+DisplayList& DisplayList::Of(const Control& c) { return c.list_; }
+
+AccessibleChildren& DisplayList::Accessible()
+{
+    if (!accessible_)
+        accessible_ = std::make_unique<AccessibleChildren>(*this);
+    return *accessible_;
+}
 
 int32_t DisplayList::BandOf(int y)
 {
@@ -60,6 +74,8 @@ void DisplayList::Remove(Control& c)
     Unlist(c);
     if (captured_ == &c)
         captured_ = nullptr;
+    if (accessible_)
+        accessible_->Forget(c);
 }
 
 void DisplayList::Invalidate(const QRect& pixels) const

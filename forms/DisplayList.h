@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -9,6 +10,7 @@ class QWidget;
 
 namespace forms {
 
+class AccessibleChildren;
 class Control;
 
 // The windowless controls of one form, in z-order, with a spatial index of horizontal bands so
@@ -16,7 +18,8 @@ class Control;
 // exists: a menu of 32767 rows answers a hit test by looking at a handful of controls.
 class DisplayList {
 public:
-    explicit DisplayList(QWidget* host) : host_(host) {}
+    explicit DisplayList(QWidget* host);
+    ~DisplayList();
     DisplayList(const DisplayList&) = delete;
     DisplayList& operator=(const DisplayList&) = delete;
 
@@ -32,6 +35,13 @@ public:
     bool PointerPress(const QPoint& p, int16_t button, int16_t shift);
     void PointerRelease(const QPoint& p, int16_t button, int16_t shift);
     void CancelCapture() { captured_ = nullptr; }
+
+    // The list a control belongs to.
+    static DisplayList& Of(const Control& c);
+    // The widget the controls are drawn on.
+    QWidget* Host() const { return host_; }
+    // The controls' accessible interfaces, made when an assistive technology asks.
+    AccessibleChildren& Accessible();
 
     // Bookkeeping used by Control.
     uint64_t NextZ() { return ++z_; }
@@ -51,6 +61,7 @@ private:
     uint64_t z_ = 0;
     uint32_t stamp_ = 0;
     std::vector<Control*> scratch_;
+    std::unique_ptr<AccessibleChildren> accessible_;
 };
 
 }  // namespace forms

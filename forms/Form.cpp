@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "Error.h"
 #include "FormWindow.h"
 #include "Screen.h"
@@ -33,6 +34,7 @@ FormWindow& Form::Window()
         break;
     }
     state_ = State::Loading;
+    InstallAccessibility();
     try {
         window_ = new FormWindow(*this, Design());
         auto controls = CreateControls(Surface{window_->Client().List(), *window_, window_->DefaultFont()});

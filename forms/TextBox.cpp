@@ -1,8 +1,10 @@
 #include "TextBox.h"
 
 #include "Dispatch.h"
+#include "Keys.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace forms {
@@ -20,10 +22,25 @@ protected:
             Dispatch("GotFocus", [&] { box_.GotFocus(); });
         else if (e->type() == QEvent::FocusOut && box_.LostFocus)
             Dispatch("LostFocus", [&] { box_.LostFocus(); });
+        else if (e->type() == QEvent::KeyPress && box_.KeyDown)
+            return KeyPress(*static_cast<QKeyEvent*>(e));
         return QObject::eventFilter(watched, e);
     }
 
 private:
+    // True when the handler took the key.
+    bool KeyPress(QKeyEvent& e)
+    {
+        int16_t code = KeyCodeOf(e.key());
+        if (code == 0)
+            return false;
+        const Qt::KeyboardModifiers m = e.modifiers();
+        const int16_t shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+                                                   | (m & Qt::AltModifier ? 4 : 0));
+        Dispatch("KeyDown", [&] { box_.KeyDown(code, shift); });
+        return code == 0;
+    }
+
     TextBox& box_;
 };
 

@@ -1,5 +1,6 @@
 #include "Windowed.h"
 
+#include "AccessibleClient.h"
 #include "FormWindow.h"
 #include "Screen.h"
 
@@ -80,6 +81,18 @@ void WindowedControl::SetFocus()
         top->activateWindow();
     if (!widget_->hasFocus())
         widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowedControl::setAccessibleName(const QString& name)
+{
+    if (QWidget* w = Widget())
+        w->setAccessibleName(name);
+}
+
+void WindowedControl::setAccessibleHidden(bool hidden)
+{
+    if (QWidget* w = Widget())
+        w->setProperty(AccessibleClient::kHiddenProperty, hidden);
 }
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 
 class QWidget;
@@ -29,6 +30,11 @@ public:
     void setTabIndex(int16_t index);
     // Gives the control the keyboard focus, activating its window.
     void SetFocus();
+    // What assistive technologies call the control; and whether they see it at all (a control
+    // that only holds the focus for its window, such as the menu's off-screen text box, is
+    // hidden, and its focus is announced as its window's focused windowless child).
+    void setAccessibleName(const QString& name);
+    void setAccessibleHidden(bool hidden);
 
 protected:
     WindowedControl(const Surface& surface, QWidget* widget);

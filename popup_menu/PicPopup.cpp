@@ -63,6 +63,8 @@ PicPopup::Controls::Controls(const forms::Surface& s)
     Text1.Move(-600, 0, 495, 285);
     Text1.setText(QStringLiteral("Text1"));
     Text1.setTabIndex(0);
+    // It only holds the focus for the rows, which stand for it.
+    Text1.setAccessibleHidden(true);
 
     IMenu(0).Move(0, 0);
     IMenu(0).setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
@@ -98,6 +100,7 @@ std::unique_ptr<forms::ControlSet> PicPopup::CreateControls(const forms::Surface
 {
     auto c = std::make_unique<Controls>(surface);
     c->Text1.LostFocus = [this] { Text1_LostFocus(); };
+    c->Text1.KeyDown = [this](int16_t& KeyCode, int16_t Shift) { Text1_KeyDown(KeyCode, Shift); };
 
     for (forms::PointerHandlers* h : {&c->LBLmenu.Handlers(), &c->LBLtop.Handlers()}) {
         h->MouseMove = [this](int16_t Index, int16_t, int16_t, float, float) { RowEntered(Index); };
@@ -162,6 +165,8 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
 void PicPopup::RestoreRowColours(int32_t row)
 {
     Controls& c = ui();
+    if (row == LastMenu)
+        highlighted_ = false;
     c.LBLmenu(row).setBackColor(BackColor());
     c.LBLmenu(row).setForeColor(ForeColor());
     c.LBLtop(row).setBackColor(BackColor());

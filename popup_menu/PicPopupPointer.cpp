@@ -1,6 +1,8 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
 #include "PicPopup.h"
 
+#include "forms/Accessibility.h"
+
 void PicPopup::RowEntered(int32_t index)
 {
     if (LastMenu == index)
@@ -13,6 +15,11 @@ void PicPopup::RowEntered(int32_t index)
     // A receiver that destroyed the menu has left nothing to highlight.
     if (!IsLoaded())
         return;
+    HighlightRow(index);
+}
+
+void PicPopup::HighlightRow(int32_t index)
+{
     Controls& c = ui();
     RestoreRowColours(LastMenu);
 
@@ -30,6 +37,10 @@ void PicPopup::RowEntered(int32_t index)
         c.LBLrightDown.setTop(c.LBLmenu(index).Top() - 60.0f);
     }
     LastMenu = index;
+    highlighted_ = true;
+    // Before the text box takes the focus, whose own focus event then adds nothing: a reader says
+    // "Save, menu item", not "edit, Text1".
+    forms::NotifyAccessibleFocus(c.LBLmenu(index));
     // A receiver that hid the menu keeps the highlight for the next show; a hidden window is
     // not activated.
     if (Visible())

@@ -1,0 +1,140 @@
+#include "Accessibility.h"
+
+#include "AccessibleChildren.h"
+#include "AccessibleClient.h"
+#include "AccessibleControl.h"
+#include "AccessibleSource.h"
+#include "AccessibleWindow.h"
+#include "Control.h"
+#include "Dispatch.h"
+#include "DisplayList.h"
+#include "FormWindow.h"
+
+#include <QAccessible>
+
+namespace forms {
+
+namespace {
+
+AccessibleEventObserver& Observer()
+{
+    static AccessibleEventObserver observer;
+    return observer;
+}
+
+QAccessible::UpdateHandler previousHandler = nullptr;
+QAccessible::Id lastFocus = 0;  // the object assistive technologies were last told has the focus
+
+void Filter(QAccessibleEvent* event);
+
+// On to whoever handled updates before us, or to the platform: our handler steps aside for the
+// one call, as the platform is reached only when no handler is installed.
+void Forward(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        lastFocus = iface ? QAccessible::uniqueId(iface) : 0;
+    }
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&Filter);
+}
+
+// The menu's text box takes the keyboard focus whenever a row is entered, and again when the
+// window manager activates the window: announced as itself, a reader would say "edit, Text1".
+// It is announced as the row that stands for it, once.
+void Filter(QAccessibleEvent* event)
+{
+    QAccessibleInterface* target = nullptr;
+    if (event->type() == QAccessible::Focus && RedirectFocus(event->object(), target)) {
+        if (!target || QAccessible::uniqueId(target) == lastFocus)
+            return;
+        QAccessibleEvent redirected(target, QAccessible::Focus);
+        Forward(&redirected);
+        return;
+    }
+    Forward(event);
+}
+
+AccessibleSource* SourceOf(const QWidget* widget)
+{
+    auto* window = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+    return window && window->Owner() ? dynamic_cast<AccessibleSource*>(window->Owner()) : nullptr;
+}
+
+QAccessibleInterface* Factory(const QString& key, QObject* object)
+{
+    (void)key;
+    if (auto* window = dynamic_cast<FormWindow*>(object)) {
+        AccessibleRole role = AccessibleRole::Window;
+        if (AccessibleSource* source = SourceOf(window))
+            role = source->AccessibleWindowRole();
+        return new AccessibleWindow(window, ToQtRole(role));
+    }
+    if (auto* canvas = dynamic_cast<Canvas*>(object))
+        return new AccessibleClient(canvas);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(&Factory);
+    previousHandler = QAccessible::installUpdateHandler(&Filter);
+}
+
+QAccessibleInterface* AccessibleInterfaceOf(const Control& control)
+{
+    DisplayList& list = DisplayList::Of(control);
+    AccessibleSource* source = SourceOf(list.Host());
+    if (!source)
+        return nullptr;
+    int32_t position = -1;
+    Dispatch("accessibility", [&] { position = source->AccessiblePosition(control); });
+    return position < 0 ? nullptr : list.Accessible().InterfaceFor(control);
+}
+
+void NotifyAccessibleFocus(const Control& control)
+{
+    AccessibleEventObserver& observer = Observer();
+    if (!observer && !QAccessible::isActive())
+        return;
+    QAccessibleInterface* iface = AccessibleInterfaceOf(control);
+    if (!iface)
+        return;
+    QAccessibleEvent event(iface, QAccessible::Focus);
+    if (observer)
+        observer(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool RedirectFocus(QObject* focused, QAccessibleInterface*& target)
+{
+    target = nullptr;
+    auto* widget = qobject_cast<QWidget*>(focused);
+    if (!widget || !AccessibleClient::Hidden(widget))
+        return false;
+    if (AccessibleSource* source = SourceOf(widget)) {
+        const Control* c = nullptr;
+        Dispatch("accessibility", [&] { c = source->AccessibleFocus(); });
+        if (c)
+            target = AccessibleInterfaceOf(*c);
+    }
+    return true;
+}
+
+void SetAccessibleEventObserver(AccessibleEventObserver observer)
+{
+    Observer() = std::move(observer);
+}
+
+}  // namespace forms

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+class QAccessibleEvent;
+class QAccessibleInterface;
+class QObject;
+
+namespace forms {
+
+class Control;
+
+// Gives forms, their client surfaces and their windowless controls the accessible interfaces
+// that assistive technologies walk, and moves the focus of controls hidden from them onto the
+// windowless child that stands for it. Called when the first form loads; later calls do nothing.
+void InstallAccessibility();
+
+// Tells assistive technologies that this windowless control now has the focus. Costs nothing
+// while none is listening.
+void NotifyAccessibleFocus(const Control& control);
+
+// The interface of a windowless control its form exposes, made on first use and deleted with the
+// control; null for a control its form does not expose.
+QAccessibleInterface* AccessibleInterfaceOf(const Control& control);
+
+// What a focus event on `focused` is announced as: the object itself (returns false), or, for a
+// widget hidden from assistive technologies, its window's focused windowless child (`target`,
+// null when none has the focus and nothing is announced).
+bool RedirectFocus(QObject* focused, QAccessibleInterface*& target);
+
+// Test seam: sees every event the layer raises itself, whether or not anything listens.
+using AccessibleEventObserver = std::function<void(QAccessibleEvent& event)>;
+void SetAccessibleEventObserver(AccessibleEventObserver observer);
+
+}  // namespace forms

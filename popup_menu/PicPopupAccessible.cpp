@@ -1,0 +1,167 @@
+// What screen readers see of the menu: a popup menu whose children are its rows and separators
+// in the order they stand, top to bottom.
+#include "PicPopup.h"
+
+#include <algorithm>
+
+namespace {
+
+QString WithoutPadding(const QString& caption)
+{
+    qsizetype first = 0, last = caption.size();
+    while (first < last && caption.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && caption.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return caption.mid(first, last - first);
+}
+
+}  // namespace
+
+// The template's separator stays hidden until the first separator is built on it.
+int32_t PicPopup::FirstSeparator()
+{
+    return ui().LineUP(0).Visible() ? 0 : 1;
+}
+
+// Rows and separators are built downwards, so their tops grow with their indexes.
+int32_t PicPopup::RowsAbove(float top)
+{
+    Controls& c = ui();
+    int32_t lo = 0, hi = static_cast<int32_t>(c.LBLmenu.UBound()) + 1;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (c.LBLtop(mid).Top() < top)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int32_t PicPopup::SeparatorsAbove(float top)
+{
+    Controls& c = ui();
+    const int32_t first = FirstSeparator();
+    int32_t lo = first, hi = static_cast<int32_t>(c.LineUP.UBound()) + 1;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (c.LineUP(mid).Y1() - 60.0f < top)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo - first;
+}
+
+int32_t PicPopup::SeparatorPosition(int32_t j)
+{
+    return RowsAbove(ui().LineUP(j).Y1() - 60.0f) + (j - FirstSeparator());
+}
+
+int32_t PicPopup::RowPosition(int32_t i)
+{
+    return i + SeparatorsAbove(ui().LBLtop(i).Top());
+}
+
+int32_t PicPopup::AccessibleCount()
+{
+    Controls& c = ui();
+    return static_cast<int32_t>(c.LBLmenu.UBound()) + 1 + static_cast<int32_t>(c.LineUP.UBound()) + 1
+        - FirstSeparator();
+}
+
+const forms::Control* PicPopup::AccessibleChild(int32_t position)
+{
+    if (position < 0 || position >= AccessibleCount())
+        return nullptr;
+    Controls& c = ui();
+    // The first row at or after the position: either it is there, or a separator is.
+    int32_t lo = 0, hi = static_cast<int32_t>(c.LBLmenu.UBound()) + 1;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (RowPosition(mid) < position)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo <= c.LBLmenu.UBound() && RowPosition(lo) == position)
+        return &c.LBLmenu(lo);
+    const int32_t j = FirstSeparator() + (position - lo);
+    return c.LineUP.Exists(j) ? &c.LineUP(j) : nullptr;
+}
+
+int32_t PicPopup::RowOf(const forms::Control& control)
+{
+    Controls& c = ui();
+    const int32_t i = control.Index();
+    if (!c.LBLmenu.Exists(i))
+        return -1;
+    if (&control == &c.LBLmenu(i) || (c.LBLtop.Exists(i) && &control == &c.LBLtop(i))
+        || (c.IMenu.Exists(i) && &control == &c.IMenu(i)))
+        return i;
+    return -1;
+}
+
+int32_t PicPopup::SeparatorOf(const forms::Control& control)
+{
+    Controls& c = ui();
+    const int32_t j = control.Index();
+    if (j < FirstSeparator() || !c.LineUP.Exists(j))
+        return -1;
+    return &control == &c.LineUP(j) || (c.LineDown.Exists(j) && &control == &c.LineDown(j)) ? j : -1;
+}
+
+int32_t PicPopup::AccessiblePosition(const forms::Control& control)
+{
+    if (!LoadedControls())
+        return -1;
+    if (const int32_t i = RowOf(control); i >= 0)
+        return RowPosition(i);
+    if (const int32_t j = SeparatorOf(control); j >= 0)
+        return SeparatorPosition(j);
+    return -1;
+}
+
+forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control)
+{
+    forms::AccessibleNode node = forms::DescribeControl(control);
+    if (!LoadedControls())
+        return node;
+    Controls& c = ui();
+    if (const int32_t i = RowOf(control); i >= 0) {
+        node.role = forms::AccessibleRole::MenuItem;
+        node.name = WithoutPadding(c.LBLmenu(i).Caption());
+        if (c.LBLtop.Exists(i))
+            node.also[0] = &c.LBLtop(i);
+        if (c.IMenu.Exists(i) && c.IMenu(i).GetPicture()) {
+            node.also[1] = &c.IMenu(i);
+            node.image = &c.IMenu(i);
+        }
+        node.focusable = true;
+        node.focused = node.hot = highlighted_ && LastMenu == i;
+        node.pressable = true;
+    } else if (const int32_t j = SeparatorOf(control); j >= 0) {
+        node.role = forms::AccessibleRole::Separator;
+        node.name.clear();
+        if (c.LineDown.Exists(j))
+            node.also[0] = &c.LineDown(j);
+    }
+    return node;
+}
+
+void PicPopup::AccessiblePress(const forms::Control& control)
+{
+    if (!LoadedControls())
+        return;
+    if (const int32_t i = RowOf(control); i >= 0)
+        RowClicked(i);
+}
+
+const forms::Control* PicPopup::AccessibleFocus()
+{
+    Controls* c = LoadedControls();
+    if (!c || !highlighted_ || !c->LBLmenu.Exists(LastMenu))
+        return nullptr;
+    return &c->LBLmenu(LastMenu);
+}

@@ -1,0 +1,46 @@
+// The keyboard while the menu holds the focus: it arrives at Text1, which has it.
+#include "PicPopup.h"
+
+#include "forms/Keys.h"
+
+int32_t PicPopup::RowFrom(int32_t from, int32_t step)
+{
+    Controls& c = ui();
+    const int32_t rows = static_cast<int32_t>(c.LBLmenu.UBound()) + 1;
+    // From no row at all, Down starts before the first row and Up after the last.
+    if (from < 0 || from >= rows)
+        from = step > 0 ? -1 : rows;
+    for (int32_t k = 1; k <= rows; ++k) {
+        const int32_t i = (((from + k * step) % rows) + rows) % rows;
+        if (c.LBLmenu.Exists(i) && c.LBLmenu(i).Visible())
+            return i;
+    }
+    return -1;
+}
+
+void PicPopup::Text1_KeyDown(int16_t& KeyCode, int16_t Shift)
+{
+    (void)Shift;
+    int32_t row = -1;
+    switch (KeyCode) {
+    case forms::vbKeyUp: row = RowFrom(LastMenu, -1); break;
+    case forms::vbKeyDown: row = RowFrom(LastMenu, 1); break;
+    case forms::vbKeyHome: row = RowFrom(-1, 1); break;
+    case forms::vbKeyEnd: row = RowFrom(-1, -1); break;
+    case forms::vbKeyReturn:
+    case forms::vbKeySpace:
+        KeyCode = 0;
+        if (highlighted_ && ui().LBLmenu.Exists(LastMenu))
+            RowClicked(LastMenu);
+        return;
+    case forms::vbKeyEscape:
+        KeyCode = 0;
+        HideMenu();
+        return;
+    default: return;
+    }
+    KeyCode = 0;
+    // As entering the row with the pointer: nothing for the row already highlighted.
+    if (row >= 0 && row != LastMenu)
+        HighlightRow(row);
+}
