@@ -11,19 +11,13 @@ build_pkgs=(cmake g++ make qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
             fonts-dejavu-core pkg-config)
 # Window tests need a virtual X server and a real window manager (frame
 # extents, Alt+F4, close requests); clang's runtime libraries are there for
-<<<<<<< HEAD
 # fuzzing; imagemagick takes screenshots. The Debian packages are built and checked with
-# dpkg-dev, file (both used by CPack), lintian, appstream and desktop-file-utils.
+# dpkg-dev, file (both used by CPack), lintian, appstream and desktop-file-utils. A private
+# session bus, the accessibility bus and pyatspi let a test read the menu as a screen reader does.
 test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
            imagemagick clang libclang-rt-14-dev
-           dpkg-dev file lintian appstream desktop-file-utils)
-=======
-# fuzzing; imagemagick takes screenshots. A private session bus, the
-# accessibility bus and pyatspi let a test read the menu as a screen reader does.
-test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
-           imagemagick clang libclang-rt-14-dev
+           dpkg-dev file lintian appstream desktop-file-utils
            dbus at-spi2-core python3-pyatspi procps)
->>>>>>> i15
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;
