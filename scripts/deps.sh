@@ -14,6 +14,10 @@ build_pkgs=(cmake g++ make qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
 # fuzzing; imagemagick takes screenshots.
 test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
            imagemagick clang libclang-rt-14-dev)
+# The window tests also run under other desktops: metacity and xfwm4 (with its
+# settings daemon, which needs a session bus) on Xvfb, and Weston's headless
+# compositor with XWayland.
+test_pkgs+=(metacity xfwm4 xfconf dbus weston xwayland)
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;

@@ -82,11 +82,22 @@ active_window() {
 
 _wt_is_active() { [[ $(active_window) == "$(_wt_dec "$1")" ]]; }
 
+# focus_window: the window that holds the X input focus, in decimal (0 for
+# none, 1 for PointerRoot). The menu is a window no window manager manages, so
+# _NET_ACTIVE_WINDOW does not follow it; the X focus does.
+focus_window() {
+  local id
+  id=$(xdotool getwindowfocus -f 2>/dev/null) || { echo 0; return 0; }
+  echo "${id:-0}"
+}
+
+_wt_has_focus() { [[ $(focus_window) == "$(_wt_dec "$1")" ]]; }
+
 # activate_window <id>: asks the window manager to activate it and waits until
-# it reports it active. (xdotool's own --sync has no deadline.)
+# it holds the X focus. (xdotool's own --sync has no deadline.)
 activate_window() {
   xdotool windowactivate "$1" 2>/dev/null || true
-  wait_until "$WT_TIMEOUT" _wt_is_active "$1"
+  wait_until "$WT_TIMEOUT" _wt_has_focus "$1"
 }
 
 # window_geometry <id>: prints "x y width height" of the window itself
@@ -432,6 +443,32 @@ show_menu_on_form() {
   # shellcheck disable=SC2086  # "x y"
   xdotool mousemove $p click 3
   wait_menu_at "${p% *}" "${p#* }" "right click on Form1 at client $1,$2"
+}
+
+# client_list: the window manager's _NET_CLIENT_LIST (what taskbars, pagers and
+# Alt+Tab show), in decimal, space separated.
+client_list() {
+  local line id out=""
+  line=$(xprop -root _NET_CLIENT_LIST 2>/dev/null) || return 0
+  [[ $line == *"window id #"* ]] || return 0
+  for id in $(echo "${line#*# }" | tr -d ','); do out+=" $(_wt_dec "$id")"; done
+  echo "$out"
+}
+
+# popup_checks: the shown menu (MENU_WIN) is an override-redirect window whose
+# first window type is _NET_WM_WINDOW_TYPE_POPUP_MENU, which the window manager
+# neither manages (no WM_STATE, no frame) nor lists.
+popup_checks() {
+  local info types
+  info=$(xwininfo -id "$MENU_WIN" 2>/dev/null) || fail "the menu window $MENU_WIN is gone"
+  grep -q 'Override Redirect State: yes' <<<"$info" ||
+    fail "the menu is not an override-redirect window"
+  types=$(xprop -id "$MENU_WIN" _NET_WM_WINDOW_TYPE 2>/dev/null || true)
+  [[ ${types#*= } == _NET_WM_WINDOW_TYPE_POPUP_MENU* ]] ||
+    fail "the menu's window type is [${types#*= }], expected _NET_WM_WINDOW_TYPE_POPUP_MENU first"
+  ! _wt_has_wm_state "$MENU_WIN" || fail "the window manager manages the menu (it has WM_STATE)"
+  [[ " $(client_list) " != *" $MENU_WIN "* ]] ||
+    fail "the menu is in the window manager's client list (taskbar, pager, Alt+Tab)"
 }
 
 # grab_menu: grab_screen of the whole menu window.
