@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -300,7 +301,9 @@ void FormWindow::ShowFirstTime()
             if (!(windowFlags() & Qt::FramelessWindowHint))
                 RequestFrameExtents(*this, frame);
             const QSize outer = size().grownBy(frame);
-            move(s.left() + (s.width() - outer.width()) / 2, s.top() + (s.height() - outer.height()) / 2);
+            // Qt places a window whose frame it does not know yet by its client corner.
+            move(s.left() + (s.width() - outer.width()) / 2 + frame.left(),
+                 s.top() + (s.height() - outer.height()) / 2 + frame.top());
         }
     }
     shownOnce_ = true;
@@ -453,6 +456,17 @@ void FormWindow::mousePressEvent(QMouseEvent* e)
     if (grabbing_ && !rect().contains(e->position().toPoint()))
         LoseFocus();
     QWidget::mousePressEvent(e);
+}
+
+// Window managers that bind Alt+F4 on the windows they manage (metacity) never see it on a
+// focused popup: the key reaches the popup itself, which takes it as the close request it is.
+void FormWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (popup_ && e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void FormWindow::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 set -euo pipefail
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_pointer
 
 demo=${1:?usage: test_demo_exit.sh <picpopup-demo>}
 exit_secs=2
