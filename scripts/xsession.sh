@@ -120,32 +120,25 @@ _xsession_bus_child() {
   pgrep -P "$1" -x "$2" 2>/dev/null | head -n 1
 }
 
+# Xvfb picks a free display number itself (-displayfd) and writes it once it
+# accepts connections: two sessions starting at once cannot take the same one.
 _xsession_start_xvfb() {
-  local n display="" deadline
-  for (( n = 90; n < 200; n++ )); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1 &
-    XSESSION_XVFB_PID=$!
-    deadline=$(( $(_xsession_now_us) + 20000000 ))
-    while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        display=":$n"
-        break
-      fi
-      sleep 0.05
-    done
-    [[ -n $display ]] && break
-    if _xsession_alive "$XSESSION_XVFB_PID"; then
-      _xsession_fail "Xvfb :$n did not answer within 20 s"
-      return 1
-    fi
-    # It exited: most likely another session took :$n between our check and
-    # its start. Try the next number.
-    wait "$XSESSION_XVFB_PID" 2>/dev/null || true
-    XSESSION_XVFB_PID=""
+  local deadline n=""
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
+  XSESSION_XVFB_PID=$!
+  deadline=$(( $(_xsession_now_us) + 20000000 ))
+  while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+    n=$(tr -dc '0-9' <"$XSESSION_DIR/display" 2>/dev/null || true)
+    [[ -n $n ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    n=""
+    sleep 0.05
   done
-  [[ -n $display ]] || { _xsession_fail "no free X display number in :90-:199"; return 1; }
-  export DISPLAY=$display
+  if [[ -z $n ]]; then
+    _xsession_fail "Xvfb gave no display within 20 s"
+    return 1
+  fi
+  export DISPLAY=:$n
 }
 
 # Weston picks the X display number itself and says which in its log; XWayland
