@@ -67,8 +67,10 @@ bool IsPopupDesign(const FormDesign& d)
 
 Qt::WindowFlags FlagsFor(const FormDesign& d)
 {
+    // A tool window to Qt (kept out of what Qt counts as the program's main windows); to X the
+    // popup menu type comes first.
     if (IsPopupDesign(d))
-        return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     Qt::WindowFlags f = d.showInTaskbar ? Qt::Window : Qt::Tool;
     switch (d.border) {
     case BorderStyle::None:
@@ -421,15 +423,14 @@ void FormWindow::ReleaseGrab()
 
 // A focused popup that goes away gives the X focus back to the window that had it: with no
 // window manager looking after it, the focus would otherwise fall to the root window.
-void FormWindow::GiveFocusBack()
+bool FormWindow::GiveFocusBack()
 {
     const uint32_t before = focusBefore_;
     focusBefore_ = 0;
     if (!popup_ || before == 0 || !isActiveWindow() || !testAttribute(Qt::WA_WState_Created))
-        return;
+        return false;
     // Only while the focus is still ours: a popup that lost it to another program leaves it there.
-    if (XInputFocus() == static_cast<uint32_t>(winId()))
-        SetXInputFocus(before);
+    return XInputFocus() == static_cast<uint32_t>(winId()) && SetXInputFocus(before);
 }
 
 // The press that ends a focused popup is not passed on to the window under it, as with the menus
@@ -445,6 +446,10 @@ void FormWindow::LoseFocus()
         focused->clearFocus();
         return;
     }
+    // A popup that holds the focus itself loses it for real, and its deactivation runs its
+    // LostFocus once; where the focus cannot go back, it runs now.
+    if (GiveFocusBack())
+        return;
     Dispatch("LostFocus", [&] {
         if (form_)
             form_->Form_LostFocus();

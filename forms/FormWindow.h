@@ -104,7 +104,8 @@ private:
     bool HasFocusableControl() const;
     QSize Chrome() const;
     void ReleaseGrab();
-    void GiveFocusBack();
+    // Gives the X focus back to the window that had it before the popup; true if it did.
+    bool GiveFocusBack();
 
     Form* form_;
     Canvas* canvas_ = nullptr;
