@@ -150,9 +150,10 @@ bool RequestFrameExtents(QWidget& window, QMargins& extents)
     xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
     xcb_flush(c);
-    // The window manager answers with a property on the window; a start-up waits for it briefly
-    // rather than placing the window by a frame it does not know.
-    QDeadlineTimer deadline(250);
+    // The window manager answers with a property on the window, at once unless it is busy; a
+    // start-up waits for it (up to a second, on a loaded machine) rather than placing the window
+    // by a frame it does not know.
+    QDeadlineTimer deadline(1000);
     while (!ReadExtents(c, w, property, extents)) {
         if (deadline.hasExpired())
             return false;
