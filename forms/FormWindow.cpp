@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,8 +56,21 @@ int16_t ShiftOf(Qt::KeyboardModifiers m)
     return v;
 }
 
+// A window without caption, frame of the window manager's, control box or taskbar entry is a
+// popup: on X11 an override-redirect window, which no window manager manages, places, decorates,
+// lists or lets the user minimise, and which is shown at once, where it asks.
+bool IsPopupDesign(const FormDesign& d)
+{
+    return (d.border == BorderStyle::None || d.border == BorderStyle::FixedDialog) && d.caption.isEmpty() &&
+           !d.controlBox && !d.showInTaskbar;
+}
+
 Qt::WindowFlags FlagsFor(const FormDesign& d)
 {
+    // A tool window to Qt (kept out of what Qt counts as the program's main windows); to X the
+    // popup menu type comes first.
+    if (IsPopupDesign(d))
+        return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     Qt::WindowFlags f = d.showInTaskbar ? Qt::Window : Qt::Tool;
     switch (d.border) {
     case BorderStyle::None:
@@ -110,6 +124,8 @@ void Canvas::mouseMoveEvent(QMouseEvent* e)
     const int16_t shift = ShiftOf(e->modifiers());
     if (!window_.Owner() || childAt(pos))
         return;
+    if (window_.IsPopup() && !window_.GrabsPointer() && window_.isActiveWindow())
+        window_.TakeGrab();
     Dispatch("MouseMove", [&] { list_.PointerMove(pos, buttons, shift); });
 }
 
@@ -120,6 +136,12 @@ void Canvas::mousePressEvent(QMouseEvent* e)
     const int16_t shift = ShiftOf(e->modifiers());
     // A press a windowed control passed on (a button ignores the right button) is not a press on
     // the surface.
+    // With a button held the surface keeps the pointer; a further press outside the window still
+    // ends a focused popup.
+    if (window_.GrabsPointer() && !window_.rect().contains(pos + geometry().topLeft())) {
+        window_.LoseFocus();
+        return;
+    }
     if (button == 0 || !window_.Owner() || childAt(pos))
         return;
     Dispatch("MouseDown", [&] {
@@ -149,8 +171,9 @@ void Canvas::hideEvent(QHideEvent* e)
 FormWindow::FormWindow(Form& form, const FormDesign& design)
     : QWidget(nullptr, FlagsFor(design)), form_(&form), font_(forms::DefaultFont()),
       startUp_(design.startUp), backColor_(design.backColor), foreColor_(design.foreColor),
-      showInTaskbar_(design.showInTaskbar), controlBox_(design.controlBox)
+      controlBox_(design.controlBox), popup_(IsPopupDesign(design))
 {
+
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(design.caption);
@@ -169,6 +192,7 @@ FormWindow::FormWindow(Form& form, const FormDesign& design)
 
 FormWindow::~FormWindow()
 {
+    ReleaseGrab();
     // Controls first: windowless ones leave the display list, which lives in the canvas.
     controls_.reset();
     auto& all = Registry();
@@ -272,9 +296,16 @@ void FormWindow::ShowFirstTime()
     if (!shownOnce_ && startUp_ == StartUpPosition::CenterScreen) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen) {
+            // The frame is centred, so its size must be known before the first show: the
+            // window manager tells it on request. Where it does not, the client is centred.
             const QRect s = screen->geometry();
-            const QSize outer = OuterPixels().size();
-            move(s.left() + (s.width() - outer.width()) / 2, s.top() + (s.height() - outer.height()) / 2);
+            QMargins frame;
+            if (!(windowFlags() & Qt::FramelessWindowHint))
+                RequestFrameExtents(*this, frame);
+            const QSize outer = size().grownBy(frame);
+            // Qt places a window whose frame it does not know yet by its client corner.
+            move(s.left() + (s.width() - outer.width()) / 2 + frame.left(),
+                 s.top() + (s.height() - outer.height()) / 2 + frame.top());
         }
     }
     shownOnce_ = true;
@@ -284,28 +315,53 @@ void FormWindow::ShowFirstTime()
 void FormWindow::ShowWindow(bool activate)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    if (!isVisible()) {
-        show();
-        if (!showInTaskbar_)
-            HintSkipTaskbar(*this);
+    if (popup_ && !testAttribute(Qt::WA_X11NetWmWindowTypePopupMenu)) {
+        // The window type menus of the X11 toolkits have. Qt writes it on a native window that
+        // exists, before the window is first mapped.
+        winId();
+        setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
     }
+    if (!isVisible())
+        show();
     if (activate) {
         raise();
-        activateWindow();
+        Activate();
     }
+}
+
+void FormWindow::Activate()
+{
+    if (popup_ && !isActiveWindow()) {
+        const uint32_t focus = XInputFocus();
+        if (focus != static_cast<uint32_t>(winId()))
+            focusBefore_ = focus;
+    }
+    activateWindow();
 }
 
 void FormWindow::SetTopmost(bool topmost)
 {
+    if (popup_) {
+        // No window manager keeps a band for an override-redirect window: the topmost band is
+        // the top of the stack, where the popup goes now. The normal band leaves it where it is.
+        if (topmost)
+            raise();
+        return;
+    }
     const Qt::WindowFlags flags = windowFlags();
     if (bool(flags & Qt::WindowStaysOnTopHint) == topmost)
         return;
     const Qt::WindowFlags wanted = topmost ? (flags | Qt::WindowStaysOnTopHint) : (flags & ~Qt::WindowStaysOnTopHint);
-    // Qt may give the window a new native window for this; its handle stays the one it had.
-    const bool visible = isVisible();
-    setWindowFlags(wanted);
-    if (visible)
-        ShowWindow(false);
+    if (!testAttribute(Qt::WA_WState_Created) || !windowHandle()) {
+        // No native window yet: nothing to lose.
+        setWindowFlags(wanted);
+        return;
+    }
+    // setWindowFlags would recreate the native window (a new X id, a lost pointer grab). Told to
+    // the QWindow, the change goes to the live window: the window manager's _NET_WM_STATE
+    // request while it is mapped, the state property before it maps.
+    overrideWindowFlags(wanted);
+    windowHandle()->setFlags(wanted);
 }
 
 void FormWindow::SurfaceMouseDown(int16_t button, int16_t shift, const QPoint& p)
@@ -319,6 +375,103 @@ void FormWindow::NotifyResized()
 {
     if (form_)
         form_->Form_Resize();
+}
+
+void FormWindow::setVisible(bool visible)
+{
+    if (!visible && isVisible()) {
+        ReleaseGrab();
+        GiveFocusBack();
+    }
+    QWidget::setVisible(visible);
+}
+
+// While a popup holds the focus it grabs the pointer, so that it sees a press anywhere on the
+// screen: window managers do not all move the focus away from it on a click elsewhere (a click
+// on the desktop under some of them moves nothing). The keyboard stays free for the window
+// manager's keys.
+void FormWindow::TakeGrab()
+{
+    if (grabbing_ || !popup_ || !isVisible() || !windowHandle())
+        return;
+    grabbing_ = windowHandle()->setMouseGrabEnabled(true);
+    // A key of the window manager grabs the keyboard from the focused popup and may move the
+    // focus nowhere (the window manager does not know the popup had it): that too is the
+    // popup's loss of the focus.
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        WatchKeyboardGrabs([](uint32_t window) {
+            for (FormWindow* w : Registry()) {
+                if (w->grabbing_ && w->internalWinId() == window) {
+                    w->LoseFocus();
+                    return;
+                }
+            }
+        });
+    }
+}
+
+void FormWindow::ReleaseGrab()
+{
+    if (!grabbing_)
+        return;
+    grabbing_ = false;
+    if (windowHandle())
+        windowHandle()->setMouseGrabEnabled(false);
+}
+
+// A focused popup that goes away gives the X focus back to the window that had it: with no
+// window manager looking after it, the focus would otherwise fall to the root window.
+bool FormWindow::GiveFocusBack()
+{
+    const uint32_t before = focusBefore_;
+    focusBefore_ = 0;
+    if (!popup_ || before == 0 || !isActiveWindow() || !testAttribute(Qt::WA_WState_Created))
+        return false;
+    // Only while the focus is still ours: a popup that lost it to another program leaves it there.
+    return XInputFocus() == static_cast<uint32_t>(winId()) && SetXInputFocus(before);
+}
+
+// The press that ends a focused popup is not passed on to the window under it, as with the menus
+// of the X11 toolkits: the user's click closes the menu and does nothing else.
+void FormWindow::LoseFocus()
+{
+    ReleaseGrab();
+    if (!form_ || !isActiveWindow())
+        return;
+    QWidget* focused = focusWidget();
+    if (focused && focused->hasFocus()) {
+        // The control that holds the focus loses it, and its LostFocus decides what happens.
+        focused->clearFocus();
+        return;
+    }
+    // A popup that holds the focus itself loses it for real, and its deactivation runs its
+    // LostFocus once; where the focus cannot go back, it runs now.
+    if (GiveFocusBack())
+        return;
+    Dispatch("LostFocus", [&] {
+        if (form_)
+            form_->Form_LostFocus();
+    });
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* e)
+{
+    if (grabbing_ && !rect().contains(e->position().toPoint()))
+        LoseFocus();
+    QWidget::mousePressEvent(e);
+}
+
+// Window managers that bind Alt+F4 on the windows they manage (metacity) never see it on a
+// focused popup: the key reaches the popup itself, which takes it as the close request it is.
+void FormWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (popup_ && e->key() == Qt::Key_F4 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void FormWindow::paintEvent(QPaintEvent*)
@@ -365,6 +518,12 @@ void FormWindow::closeEvent(QCloseEvent* e)
 
 void FormWindow::changeEvent(QEvent* e)
 {
+    if (e->type() == QEvent::ActivationChange && popup_) {
+        if (isActiveWindow())
+            TakeGrab();
+        else
+            ReleaseGrab();
+    }
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && form_ && !HasFocusableControl()) {
         // A window holds the focus itself only when none of its controls can take it.
         Dispatch("LostFocus", [&] {
@@ -404,9 +563,7 @@ const std::vector<FormWindow*>& FormWindow::All() { return Registry(); }
 
 int32_t FormWindow::Handle()
 {
-    if (handle_ == 0)
-        handle_ = static_cast<int32_t>(winId());  // creates the native window
-    return handle_;
+    return static_cast<int32_t>(winId());  // creates the native window on first use
 }
 
 FormWindow* FormWindow::FromHandle(int32_t hWnd)
@@ -414,7 +571,7 @@ FormWindow* FormWindow::FromHandle(int32_t hWnd)
     if (hWnd == 0)
         return nullptr;
     for (FormWindow* w : Registry()) {
-        if (w->handle_ == hWnd)
+        if (w->internalWinId() != 0 && static_cast<int32_t>(w->internalWinId()) == hWnd)
             return w;
     }
     return nullptr;

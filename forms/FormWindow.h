@@ -62,7 +62,19 @@ public:
     void ShowFirstTime();
     // Shows where it stands; with activate false the window does not take the focus.
     void ShowWindow(bool activate);
+    // Puts the window in the topmost band or back in the normal one, on its native window as it
+    // is: a popup is restacked, a managed window asks the window manager.
     void SetTopmost(bool topmost);
+    // Gives the window the focus. A popup remembers where the X focus was, to give it back.
+    void Activate();
+    // A popup is an override-redirect window no window manager manages (see FlagsFor).
+    bool IsPopup() const { return popup_; }
+    // A focused popup's loss of the focus that the window system does not report as one: a
+    // press outside the window, seen through its pointer grab, or a key of the window manager.
+    void LoseFocus();
+    bool GrabsPointer() const { return grabbing_; }
+    // Takes the pointer grab of a focused popup (again, if an earlier attempt failed).
+    void TakeGrab();
 
     // Detaches from the Form and goes away: at once, or after the current dispatch.
     void Dispose();
@@ -70,7 +82,7 @@ public:
     // Every loaded window of the program, for handle look-up and for the program's end.
     static const std::vector<FormWindow*>& All();
     static FormWindow* FromHandle(int32_t hWnd);
-    // The native window id when first asked; it names this window for the program's life.
+    // The native window id (created on first use). The native window lives as long as the form.
     int32_t Handle();
     static void setQuitWhenNoneLoaded(bool on);
 
@@ -78,7 +90,10 @@ public:
     void NotifyResized();
 
 protected:
+    void setVisible(bool visible) override;
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -88,6 +103,9 @@ private:
     void ApplySize(const QSize& size);
     bool HasFocusableControl() const;
     QSize Chrome() const;
+    void ReleaseGrab();
+    // Gives the X focus back to the window that had it before the popup; true if it did.
+    bool GiveFocusBack();
 
     Form* form_;
     Canvas* canvas_ = nullptr;
@@ -99,9 +117,10 @@ private:
     ColorValue foreColor_;
     int inset_ = 0;         // width of a frame we paint ourselves
     bool fixedSize_ = false;
-    bool showInTaskbar_ = true;
     bool controlBox_ = true;
-    int32_t handle_ = 0;
+    bool popup_ = false;
+    bool grabbing_ = false;
+    uint32_t focusBefore_ = 0;  // X window that had the focus before a popup took it
     bool shownOnce_ = false;
     bool disposed_ = false;
 };

@@ -78,7 +78,7 @@ void WindowedControl::SetFocus()
     // Activation is a round trip to the window system: ask only when it would change something.
     QWidget* top = widget_->window();
     if (top->isVisible() && !top->isActiveWindow())
-        top->activateWindow();
+        window_->Activate();
     if (!widget_->hasFocus())
         widget_->setFocus(Qt::OtherFocusReason);
 }

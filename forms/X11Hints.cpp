@@ -1,8 +1,11 @@
 #include "X11Hints.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
-#include <QWindow>
 
 #ifdef FORMS_HAVE_XCB
 #include <xcb/xcb.h>
@@ -16,6 +19,12 @@ namespace forms {
 #ifdef FORMS_HAVE_XCB
 namespace {
 
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
@@ -24,58 +33,142 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
-// Interned once per connection: the hint goes out on every show of the menu, and each intern is
-// a round trip to the server.
-struct StateAtoms {
-    xcb_connection_t* connection = nullptr;
-    xcb_atom_t state = XCB_ATOM_NONE, skipTaskbar = XCB_ATOM_NONE, skipPager = XCB_ATOM_NONE;
-};
-
-const StateAtoms& AtomsFor(xcb_connection_t* c)
+xcb_window_t Root(xcb_connection_t* c)
 {
-    static StateAtoms atoms;
-    if (atoms.connection != c) {
-        atoms.connection = c;
-        atoms.state = Atom(c, "_NET_WM_STATE");
-        atoms.skipTaskbar = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-        atoms.skipPager = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    }
-    return atoms;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-}  // namespace
-#endif
-
-void HintSkipTaskbar(QWidget& window)
+// Whether the root's _NET_SUPPORTED lists the atom.
+bool Supported(xcb_connection_t* c, xcb_atom_t atom)
 {
-#ifdef FORMS_HAVE_XCB
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, Root(c), Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (r && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        for (int i = 0; i < n && !found; ++i)
+            found = atoms[i] == atom;
+    }
+    free(r);
+    return found;
+}
+
+bool ReadExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom, QMargins& extents)
+{
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    bool ok = false;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        // left, right, top, bottom
+        extents = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        ok = true;
+    }
+    free(r);
+    return ok;
+}
+
+class GrabWatch : public QAbstractNativeEventFilter {
+public:
+    std::function<void(uint32_t)> onGrab;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !onGrab)
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_OUT)
+            return false;
+        const auto* f = reinterpret_cast<const xcb_focus_out_event_t*>(e);
+        // A grab that starts while the pointer is merely over the window is not ours to see.
+        if (f->mode == XCB_NOTIFY_MODE_GRAB && f->detail != XCB_NOTIFY_DETAIL_POINTER) {
+            const uint32_t window = f->event;
+            // Not from inside the native event filter: handlers run from the event loop.
+            QMetaObject::invokeMethod(qApp, [cb = onGrab, window] { cb(window); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void WatchKeyboardGrabs(std::function<void(uint32_t window)> onGrab)
+{
+    static GrabWatch* watch = nullptr;
+    if (!qApp || !Connection())
         return;
-    xcb_connection_t* c = x11->connection();
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen)
-        return;
+    if (!watch) {
+        watch = new GrabWatch;
+        qApp->installNativeEventFilter(watch);
+    }
+    watch->onGrab = std::move(onGrab);
+}
+
+uint32_t XInputFocus()
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return 0;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const uint32_t focus = r ? r->focus : 0;
+    free(r);
+    return focus;
+}
+
+bool SetXInputFocus(uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || window == 0)
+        return false;
+    // Checked: the window may have gone meanwhile, and the error is ours to drop, not Qt's to
+    // report.
+    xcb_generic_error_t* e =
+        xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
+    const bool ok = e == nullptr;
+    free(e);
+    return ok;
+}
+
+bool RequestFrameExtents(QWidget& window, QMargins& extents)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return false;
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t property = Atom(c, "_NET_FRAME_EXTENTS");
+    if (!Supported(c, request) || !Supported(c, property))
+        return false;
+    const auto w = static_cast<xcb_window_t>(window.winId());
     xcb_client_message_event_t m;
     std::memset(&m, 0, sizeof m);
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;
-    // The QWindow's id: after a change of window flags the widget's own id can be stale.
-    window.winId();
-    m.window = static_cast<xcb_window_t>(window.windowHandle()->winId());
-    const StateAtoms& atoms = AtomsFor(c);
-    m.type = atoms.state;
-    m.data.data32[0] = 1;  // add
-    m.data.data32[1] = atoms.skipTaskbar;
-    m.data.data32[2] = atoms.skipPager;
-    m.data.data32[3] = 1;  // from a normal application
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    m.window = w;
+    m.type = request;
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
     xcb_flush(c);
-#else
-    (void)window;
-#endif
+    // The window manager answers with a property on the window, at once unless it is busy; a
+    // start-up waits for it (up to a second, on a loaded machine) rather than placing the window
+    // by a frame it does not know.
+    QDeadlineTimer deadline(1000);
+    while (!ReadExtents(c, w, property, extents)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
 }
+
+#else
+
+uint32_t XInputFocus() { return 0; }
+bool SetXInputFocus(uint32_t) { return false; }
+bool RequestFrameExtents(QWidget&, QMargins&) { return false; }
+void WatchKeyboardGrabs(std::function<void(uint32_t)>) {}
+
+#endif
 
 }  // namespace forms

@@ -1,14 +1,31 @@
 #pragma once
 
+#include <QMargins>
+#include <cstdint>
+#include <functional>
+
 class QWidget;
 
 namespace forms {
 
-// Asks the window manager to keep a top-level window out of the taskbar and the pager, by a
-// request to the window manager once the window has been shown (Qt rewrites the state property
-// of an unmapped window when it maps it). Window managers drop the state when a window is
-// withdrawn, so this is asked again after every show. Only X11 has such a hint; elsewhere this
-// does nothing.
-void HintSkipTaskbar(QWidget& window);
+// The few X11 requests the layer makes itself, on Qt's own connection. Off X11 each does
+// nothing and reports failure.
+
+// The window that holds the X input focus (0 for none, 1 for PointerRoot); 0 off X11.
+uint32_t XInputFocus();
+
+// Gives the X input focus to the window, as it had it before. Returns false, and changes
+// nothing, when the window is gone or cannot take the focus (unmapped).
+bool SetXInputFocus(uint32_t window);
+
+// Asks the window manager for the frame it will put around the (not yet mapped) window, and
+// waits for its answer up to a short deadline. False where the window manager does not offer
+// the request or does not answer.
+bool RequestFrameExtents(QWidget& window, QMargins& extents);
+
+// Calls back, from the event loop, when a window of the program that holds the X focus loses
+// it to a keyboard grab of another client: a key of the window manager (Alt+Tab, Alt+F4), which
+// Qt does not report as a focus change. Installed once; a later call replaces the callback.
+void WatchKeyboardGrabs(std::function<void(uint32_t window)> onGrab);
 
 }  // namespace forms

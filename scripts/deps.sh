@@ -18,6 +18,10 @@ test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
            imagemagick clang libclang-rt-14-dev
            dpkg-dev file lintian appstream desktop-file-utils
            dbus at-spi2-core python3-pyatspi procps)
+# The window tests also run under other desktops: metacity and xfwm4 (with its
+# settings daemon, which needs a session bus) on Xvfb, and Weston's headless
+# compositor with XWayland.
+test_pkgs+=(metacity xfwm4 xfconf dbus weston xwayland)
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;

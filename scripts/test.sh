@@ -15,12 +15,14 @@ passed=0
 failed=0
 skipped=0
 
-# run_ctest <builddir>: runs its tests and adds their counts to the totals.
+# run_ctest <builddir> [ctest args...]: runs its tests and adds their counts to
+# the totals.
 run_ctest() {
   local dir=$1 log rc=0 line total fails skips
+  shift
   log=$(mktemp)
-  echo "=== ctest in $dir"
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error 2>&1 | tee "$log" || rc=$?
+  echo "=== ctest in $dir $*"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log" || rc=$?
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [[ -z $line ]]; then
     # No summary means ctest itself failed (no tests, bad build tree...).
@@ -76,6 +78,27 @@ run_ctest build
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_ctest build-asan
+
+# --- The window tests again on each other desktop (the plain build only): other
+# window managers, and XWayland under Weston. A desktop that cannot start here
+# is reported as skipped with its reason.
+for desktop in metacity xfwm4 weston; do
+  xsession_stop
+  echo "=== window tests on $desktop"
+  why=$(mktemp)
+  if ! xsession_start "$desktop" 2>"$why"; then
+    echo "test.sh: desktop $desktop skipped: it could not start:" >&2
+    cat "$why" >&2
+    skipped=$(( skipped + 1 ))
+    rm -f "$why"
+    xsession_stop
+    continue
+  fi
+  rm -f "$why"
+  run_ctest build -L window
+done
+xsession_stop
+xsession_start
 
 # --- Fuzzing: the libFuzzer target against its model of the menu, for one minute.
 run_step "fuzz run (60 s)" bash scripts/fuzz.sh 60

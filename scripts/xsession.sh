@@ -3,15 +3,25 @@
 # window manager on it, which the window tests and the headless demo run need.
 #
 #   source scripts/xsession.sh
-#   xsession_start          # exports DISPLAY=:N
+#   xsession_start [desktop]  # exports DISPLAY=:N and XSESSION_DESKTOP
 #   ...
-#   xsession_stop           # kills the window manager and the server
+#   xsession_stop             # kills the window manager and the server
 #
-# Both functions may be called again harmlessly. Installing a trap that calls
-# xsession_stop is left to the caller, who knows its own exit paths.
+# The desktop is one of
+#   openbox   Xvfb + openbox (the default)
+#   metacity  Xvfb + metacity, inside its own D-Bus session
+#   xfwm4     Xvfb + xfwm4 --compositor=off --sm-client-disable, inside its
+#             own D-Bus session so that its settings daemon xfconfd starts
+#             (without it xfwm4 has no Alt+Tab and refuses activation requests)
+#   weston    Weston's headless compositor with XWayland; Weston's own X
+#             window manager manages the X windows
+# xsession_desktops lists them. Both functions may be called again
+# harmlessly. Installing a trap that calls xsession_stop is left to the
+# caller, who knows its own exit paths.
 
 XSESSION_XVFB_PID=${XSESSION_XVFB_PID:-}
 XSESSION_WM_PID=${XSESSION_WM_PID:-}
+XSESSION_BUS_PID=${XSESSION_BUS_PID:-}
 XSESSION_DIR=${XSESSION_DIR:-}
 XSESSION_OLD_DISPLAY_SET=${XSESSION_OLD_DISPLAY_SET:-}
 XSESSION_OLD_DISPLAY=${XSESSION_OLD_DISPLAY:-}
@@ -75,85 +85,162 @@ _xsession_wm_check_window() {
     sed -n 's/.*window id # \(0x[0-9a-fA-F]*\).*/\1/p'
 }
 
-xsession_start() {
-  if _xsession_alive "$XSESSION_XVFB_PID" && _xsession_alive "$XSESSION_WM_PID"; then
-    return 0
-  fi
-  xsession_stop
-  local cmd
-  for cmd in Xvfb xdpyinfo xprop openbox; do
-    command -v "$cmd" >/dev/null 2>&1 ||
-      { echo "xsession: $cmd not found; run scripts/deps.sh test" >&2; return 1; }
-  done
-  XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
+xsession_desktops() { echo openbox metacity xfwm4 weston; }
 
-  # Xvfb picks the display number itself (-displayfd): it skips every number
-  # on which any of its sockets is taken, the abstract one included, which a
-  # lock-file check cannot see (a server in another mount namespace, such as
-  # a chroot, holds it). A half-listening server would let our clients reach
-  # somebody else's display.
-  local display="" number="" deadline
+# _xsession_wait_ready <seconds> <what> <check...>: polls the check while the
+# window manager lives; on timeout shows the display and the log, and fails.
+_xsession_wait_ready() {
+  local secs=$1 what=$2 deadline
+  shift 2
+  deadline=$(( $(_xsession_now_us) + secs * 1000000 ))
+  while _xsession_alive "$XSESSION_WM_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  _xsession_alive "$XSESSION_WM_PID" || { wait "$XSESSION_WM_PID" 2>/dev/null || true; XSESSION_WM_PID=""; }
+  xsession_dump "${DISPLAY:-}"
+  _xsession_fail "$XSESSION_DESKTOP was not ready on ${DISPLAY:-no display} within $secs s ($what)"
+  return 1
+}
+
+# Ready signs. openbox names its check window before it accepts map requests,
+# and a window mapped in that gap can stay unmapped for good; it sets the work
+# area only once it manages the screen. metacity and xfwm4 also set the work
+# area once they manage the screen (a fresh server has none). Weston's X window
+# manager names its check window once it has set itself up on XWayland.
+_xsession_wm_ready() {
+  local wm_window
+  wm_window=$(_xsession_wm_check_window "$DISPLAY")
+  [[ -n $wm_window && $wm_window != 0x0 ]] || return 1
+  [[ $XSESSION_DESKTOP == weston ]] || _xsession_root_has "$DISPLAY" _NET_WORKAREA
+}
+
+# The window manager's D-Bus child of a dbus-run-session started as pid $1.
+_xsession_bus_child() {
+  pgrep -P "$1" -x "$2" 2>/dev/null | head -n 1
+}
+
+# Xvfb picks a free display number itself (-displayfd) and writes it once it
+# accepts connections: two sessions starting at once cannot take the same one.
+_xsession_start_xvfb() {
+  local deadline n=""
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
   XSESSION_XVFB_PID=$!
   deadline=$(( $(_xsession_now_us) + 20000000 ))
   while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-    read -r number <"$XSESSION_DIR/display" 2>/dev/null || true
-    if [[ $number =~ ^[0-9]+$ ]] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
-      display=":$number"
-      break
-    fi
+    n=$(tr -dc '0-9' <"$XSESSION_DIR/display" 2>/dev/null || true)
+    [[ -n $n ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    n=""
+    sleep 0.05
+  done
+  if [[ -z $n ]]; then
+    _xsession_fail "Xvfb gave no display within 20 s"
+    return 1
+  fi
+  export DISPLAY=:$n
+}
+
+# Weston picks the X display number itself and says which in its log; XWayland
+# starts on the first X client.
+_xsession_start_weston() {
+  local deadline display=""
+  mkdir -m 700 "$XSESSION_DIR/runtime"
+  XDG_RUNTIME_DIR=$XSESSION_DIR/runtime weston --backend=headless-backend.so --xwayland \
+    --socket="picpopup-$$" --width=1280 --height=1024 --idle-time=0 \
+    >"$XSESSION_DIR/weston.log" 2>&1 &
+  XSESSION_WM_PID=$!
+  XSESSION_XVFB_PID=$XSESSION_WM_PID
+  export XSESSION_WM_LOG=$XSESSION_DIR/weston.log
+  deadline=$(( $(_xsession_now_us) + 20000000 ))
+  while _xsession_alive "$XSESSION_WM_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$XSESSION_WM_LOG" | tail -n 1)
+    [[ -n $display ]] && xdpyinfo -display "$display" >/dev/null 2>&1 && break
+    display=""
     sleep 0.05
   done
   if [[ -z $display ]]; then
-    _xsession_alive "$XSESSION_XVFB_PID" || { wait "$XSESSION_XVFB_PID" 2>/dev/null || true; XSESSION_XVFB_PID=""; }
-    _xsession_fail "Xvfb did not start and answer within 20 s"
+    _xsession_fail "weston gave no X display within 20 s"
     return 1
   fi
+  export DISPLAY=$display
+}
+
+xsession_start() {
+  local desktop=${1:-${XSESSION_DESKTOP:-openbox}}
+  if _xsession_alive "$XSESSION_XVFB_PID" && _xsession_alive "$XSESSION_WM_PID" &&
+     [[ $desktop == "${XSESSION_DESKTOP:-}" ]]; then
+    return 0
+  fi
+  xsession_stop
+  local cmd needed=(xdpyinfo xprop)
+  case $desktop in
+    openbox) needed+=(Xvfb openbox) ;;
+    metacity) needed+=(Xvfb metacity dbus-run-session pgrep) ;;
+    xfwm4) needed+=(Xvfb xfwm4 dbus-run-session pgrep) ;;
+    weston) needed+=(weston Xwayland) ;;
+    *) echo "xsession: unknown desktop '$desktop' (one of: $(xsession_desktops))" >&2; return 1 ;;
+  esac
+  for cmd in "${needed[@]}"; do
+    command -v "$cmd" >/dev/null 2>&1 ||
+      { echo "xsession: $cmd not found; run scripts/deps.sh test" >&2; return 1; }
+  done
+  export XSESSION_DESKTOP=$desktop
+  XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX")
 
   if [[ -z $XSESSION_OLD_DISPLAY_SET ]]; then
     XSESSION_OLD_DISPLAY_SET=${DISPLAY+yes}
     XSESSION_OLD_DISPLAY=${DISPLAY:-}
     [[ -n $XSESSION_OLD_DISPLAY_SET ]] || XSESSION_OLD_DISPLAY_SET=no
   fi
-  export DISPLAY=$display
 
-  # openbox's packaged configuration rather than the user's own, so that key
-  # bindings such as Alt+F4 = Close are the same on every machine; with one
-  # change: by default openbox centres a new window in the free screen area,
-  # which on an empty screen would hide whether a program centres itself.
-  # Without it, a window that does not place itself lands top left.
-  local wm_args=() rc=/etc/xdg/openbox/rc.xml
-  if [[ -r $rc ]]; then
-    sed 's|<center>yes</center>|<center>no</center>|' "$rc" >"$XSESSION_DIR/rc.xml"
-    grep -q '<center>no</center>' "$XSESSION_DIR/rc.xml" ||
-      echo "xsession: warning: could not turn off openbox's centred placement" >&2
-    wm_args=(--config-file "$XSESSION_DIR/rc.xml")
-  fi
-  openbox "${wm_args[@]}" >"$XSESSION_DIR/openbox.log" 2>&1 &
-  XSESSION_WM_PID=$!
-  export XSESSION_WM_LOG=$XSESSION_DIR/openbox.log
-  # openbox names its check window before it accepts map requests, and a
-  # window mapped in that gap can stay unmapped for good. It sets the work
-  # area only once it manages the screen: that is the sign it is ready.
-  local ready=""
-  deadline=$(( $(_xsession_now_us) + 20000000 ))
-  while _xsession_alive "$XSESSION_WM_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-    local wm_window
-    wm_window=$(_xsession_wm_check_window "$display")
-    if [[ -n $wm_window && $wm_window != 0x0 ]] && _xsession_root_has "$display" _NET_WORKAREA; then
-      ready=yes
-      break
-    fi
-    sleep 0.05
-  done
-  if [[ -z $ready ]]; then
-    _xsession_alive "$XSESSION_WM_PID" || { wait "$XSESSION_WM_PID" 2>/dev/null || true; XSESSION_WM_PID=""; }
-    xsession_dump "$display"
-    _xsession_fail "openbox was not ready on $display within 20 s (no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA on the root window)"
-    return 1
-  fi
-  return 0
+  case $desktop in
+    weston)
+      _xsession_start_weston || return 1
+      _xsession_wait_ready 20 "no _NET_SUPPORTING_WM_CHECK on the root window" _xsession_wm_ready
+      return
+      ;;
+    *)
+      _xsession_start_xvfb || return 1
+      ;;
+  esac
+
+  case $desktop in
+    openbox)
+      # openbox's packaged configuration rather than the user's own, so that key
+      # bindings such as Alt+F4 = Close are the same on every machine; with one
+      # change: by default openbox centres a new window in the free screen area,
+      # which on an empty screen would hide whether a program centres itself.
+      # Without it, a window that does not place itself lands top left.
+      local wm_args=() rc=/etc/xdg/openbox/rc.xml
+      if [[ -r $rc ]]; then
+        sed 's|<center>yes</center>|<center>no</center>|' "$rc" >"$XSESSION_DIR/rc.xml"
+        grep -q '<center>no</center>' "$XSESSION_DIR/rc.xml" ||
+          echo "xsession: warning: could not turn off openbox's centred placement" >&2
+        wm_args=(--config-file "$XSESSION_DIR/rc.xml")
+      fi
+      openbox "${wm_args[@]}" >"$XSESSION_DIR/openbox.log" 2>&1 &
+      XSESSION_WM_PID=$!
+      export XSESSION_WM_LOG=$XSESSION_DIR/openbox.log
+      ;;
+    metacity | xfwm4)
+      local args=()
+      [[ $desktop == xfwm4 ]] && args=(--compositor=off --sm-client-disable)
+      export XSESSION_WM_LOG=$XSESSION_DIR/$desktop.log
+      dbus-run-session -- "$desktop" "${args[@]}" >"$XSESSION_WM_LOG" 2>&1 &
+      XSESSION_BUS_PID=$!
+      # The window manager is the session's child; stopping it ends the session.
+      XSESSION_WM_PID=$XSESSION_BUS_PID
+      local deadline=$(( $(_xsession_now_us) + 20000000 )) child=""
+      while _xsession_alive "$XSESSION_BUS_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+        child=$(_xsession_bus_child "$XSESSION_BUS_PID" "$desktop")
+        [[ -n $child ]] && break
+        sleep 0.05
+      done
+      [[ -n $child ]] && XSESSION_WM_PID=$child
+      ;;
+  esac
+  _xsession_wait_ready 20 "no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA on the root window" _xsession_wm_ready
 }
 
 xsession_stop() {
@@ -161,11 +248,15 @@ xsession_stop() {
     _xsession_kill "$XSESSION_WM_PID"
     XSESSION_WM_PID=""
   fi
+  if [[ -n $XSESSION_BUS_PID ]]; then
+    _xsession_kill "$XSESSION_BUS_PID"
+    XSESSION_BUS_PID=""
+  fi
   if [[ -n $XSESSION_XVFB_PID ]]; then
     _xsession_kill "$XSESSION_XVFB_PID"
     XSESSION_XVFB_PID=""
   fi
-  unset XSESSION_WM_LOG
+  unset XSESSION_WM_LOG XSESSION_DESKTOP
   if [[ -n $XSESSION_DIR ]]; then
     rm -rf "$XSESSION_DIR"
     XSESSION_DIR=""

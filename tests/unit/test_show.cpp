@@ -146,9 +146,10 @@ void TestShow::showsWithoutActivationAboveOthers()
     m.ShowMenu(0, 0);
     QWidget* w = MenuWindow(m);
     QVERIFY(w->isVisible());
-    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A popup no window manager manages: above the others as it maps, out of every taskbar.
+    QVERIFY(w->windowFlags() & Qt::X11BypassWindowManagerHint);
     QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(w->windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // not in the taskbar
+    QVERIFY(w->testAttribute(Qt::WA_X11NetWmWindowTypePopupMenu));
     QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
     QVERIFY(!w->isActiveWindow());
     m.DestroyMenu();
@@ -258,12 +259,16 @@ void TestShow::showOnMovesBetweenBands()
     m.ShowMenu(0, 0);
     QWidget* w = MenuWindow(m);
     const int32_t handle = m.hWnd();
+    const QWindow* native = w->windowHandle();
     m.ShowOn(handle, 0);
-    QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(w->isVisible());
-    QCOMPARE(m.hWnd(), handle);  // the handle names the window for its whole life
+    // The band changes on the native window as it is: same handle, same window.
+    QCOMPARE(m.hWnd(), handle);
+    QCOMPARE(static_cast<int32_t>(w->winId()), handle);
+    QCOMPARE(w->windowHandle(), native);
     m.ShowOn(handle, 5);  // any non-zero value is true
-    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(static_cast<int32_t>(w->winId()), handle);
+    QCOMPARE(w->windowHandle(), native);
     QVERIFY(!w->isActiveWindow());
     m.DestroyMenu();
 }

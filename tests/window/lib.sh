@@ -82,11 +82,22 @@ active_window() {
 
 _wt_is_active() { [[ $(active_window) == "$(_wt_dec "$1")" ]]; }
 
+# focus_window: the window that holds the X input focus, in decimal (0 for
+# none, 1 for PointerRoot). The menu is a window no window manager manages, so
+# _NET_ACTIVE_WINDOW does not follow it; the X focus does.
+focus_window() {
+  local id
+  id=$(xdotool getwindowfocus -f 2>/dev/null) || { echo 0; return 0; }
+  echo "${id:-0}"
+}
+
+_wt_has_focus() { [[ $(focus_window) == "$(_wt_dec "$1")" ]]; }
+
 # activate_window <id>: asks the window manager to activate it and waits until
-# it reports it active. (xdotool's own --sync has no deadline.)
+# it holds the X focus. (xdotool's own --sync has no deadline.)
 activate_window() {
   xdotool windowactivate "$1" 2>/dev/null || true
-  wait_until "$WT_TIMEOUT" _wt_is_active "$1"
+  wait_until "$WT_TIMEOUT" _wt_has_focus "$1"
 }
 
 # window_geometry <id>: prints "x y width height" of the window itself
@@ -104,9 +115,25 @@ window_geometry() {
 # manager put around the client; fails while the window is not yet managed.
 frame_extents() {
   local line
+  if [[ $WT_DESKTOP == weston ]]; then
+    _wt_parent_extents "$1"
+    return
+  fi
   line=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
   [[ $line == *=* ]] || return 1
   echo "${line#*= }" | tr -d ','
+}
+
+# Weston's X window manager sets no _NET_FRAME_EXTENTS: the frame is the
+# window's parent, once it has been reparented into one.
+_wt_parent_extents() {
+  local parent px py pw ph x y w h
+  parent=$(xwininfo -id "$1" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-fA-F]*\).*/\1/p')
+  [[ -n $parent ]] || return 1
+  xwininfo -id "$1" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' && return 1
+  read -r px py pw ph < <(window_geometry "$parent") || return 1
+  read -r x y w h < <(window_geometry "$1") || return 1
+  echo "$(( x - px )) $(( px + pw - x - w )) $(( y - py )) $(( py + ph - y - h ))"
 }
 
 _wt_has_wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
@@ -434,6 +461,33 @@ show_menu_on_form() {
   wait_menu_at "${p% *}" "${p#* }" "right click on Form1 at client $1,$2"
 }
 
+# client_list: the window manager's _NET_CLIENT_LIST (what taskbars, pagers and
+# Alt+Tab show), in decimal, space separated.
+client_list() {
+  local line id out=""
+  line=$(xprop -root _NET_CLIENT_LIST 2>/dev/null) || return 0
+  [[ $line == *"window id #"* ]] || return 0
+  for id in $(echo "${line#*# }" | tr -d ','); do out+=" $(_wt_dec "$id")"; done
+  echo "$out"
+}
+
+# popup_checks: the shown menu (MENU_WIN) is an override-redirect window whose
+# first window type is _NET_WM_WINDOW_TYPE_POPUP_MENU, which the window manager
+# neither frames nor lists.
+popup_checks() {
+  local info types
+  info=$(xwininfo -id "$MENU_WIN" 2>/dev/null) || fail "the menu window $MENU_WIN is gone"
+  grep -q 'Override Redirect State: yes' <<<"$info" ||
+    fail "the menu is not an override-redirect window"
+  types=$(xprop -id "$MENU_WIN" _NET_WM_WINDOW_TYPE 2>/dev/null || true)
+  [[ ${types#*= } == _NET_WM_WINDOW_TYPE_POPUP_MENU* ]] ||
+    fail "the menu's window type is [${types#*= }], expected _NET_WM_WINDOW_TYPE_POPUP_MENU first"
+  xwininfo -id "$MENU_WIN" -tree 2>/dev/null | grep -q 'Parent window id: .*(the root window)' ||
+    fail "the menu is not a child of the root window: the window manager framed it"
+  [[ " $(client_list) " != *" $MENU_WIN "* ]] ||
+    fail "the menu is in the window manager's client list (taskbar, pager, Alt+Tab)"
+}
+
 # grab_menu: grab_screen of the whole menu window.
 grab_menu() { grab_screen "$MENU_X" "$MENU_Y" "$MENU_W" "$MENU_H"; }
 
@@ -501,6 +555,24 @@ wait_menu_hidden() {
   [[ -n ${MENU_WIN:-} ]] || fail "wait_menu_hidden: no menu was shown"
   wait_until "$WT_TIMEOUT" window_not_mapped "$MENU_WIN" ||
     fail "$1: the menu is still shown"
+}
+
+# The desktop the test runs on (scripts/xsession.sh names it).
+WT_DESKTOP=${XSESSION_DESKTOP:-openbox}
+
+# skip <why>: ends the test as skipped, saying why.
+skip() {
+  echo "SKIP: $* (on $WT_DESKTOP)"
+  exit 77
+}
+
+# needs_pointer: skips a test that drives the pointer with XTest where that
+# cannot be done: under Weston's XWayland XTest motion is ignored, and a motion
+# followed by a click makes Xwayland crash (every X client loses its
+# connection). The API test drives those cases in-process there.
+needs_pointer() {
+  [[ $WT_DESKTOP != weston ]] ||
+    skip "XTest cannot drive the pointer under Weston's XWayland"
 }
 
 if [[ -z ${DISPLAY:-} ]]; then

@@ -8,6 +8,7 @@
 set -euo pipefail
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_pointer
 
 demo=${1:?usage: test_demo_exit.sh <picpopup-demo>}
 exit_secs=2
@@ -23,8 +24,8 @@ prepare() {
       show_menu_on_form 100 50
       # Row 0: a fresh menu's last row is row 4, whose entry raises nothing.
       pointer_on_row 0 caption
-      wait_until "$WT_TIMEOUT" _wt_is_active "$MENU_WIN" ||
-        fail "entering row 0 did not activate the menu (active: $(active_window))"
+      wait_until "$WT_TIMEOUT" _wt_has_focus "$MENU_WIN" ||
+        fail "entering row 0 did not give the menu the X focus (focus: $(focus_window))"
       if [[ $1 == hidden ]]; then
         pointer_on_form 20 100
         xdotool click 1

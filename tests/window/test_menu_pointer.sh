@@ -6,6 +6,7 @@
 set -euo pipefail
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_pointer
 
 probe=${2:?usage: test_menu_pointer.sh <picpopup-demo> <picpopup-demo-probe>}
 use_default_palette

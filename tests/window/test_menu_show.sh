@@ -6,6 +6,7 @@
 set -euo pipefail
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_pointer
 
 probe=${2:?usage: test_menu_show.sh <picpopup-demo> <picpopup-demo-probe>}
 
@@ -22,8 +23,8 @@ activate_menu() {
   local row=$(( (last_row + 1) % 4 ))
   enter_row "$row"
   last_row=$row
-  wait_until "$WT_TIMEOUT" _wt_is_active "$MENU_WIN" ||
-    fail "entering row $row did not make the menu the active window (active: $(active_window))"
+  wait_until "$WT_TIMEOUT" _wt_has_focus "$MENU_WIN" ||
+    fail "entering row $row did not give the menu the X focus (focus: $(focus_window))"
 }
 
 # Hides an active menu by a left click on Form1's bare surface.
@@ -44,8 +45,8 @@ wait_menu_at "$px" "$py" "right click on Form1's bare surface"
 [[ $MENU_H -eq $(( (MENU_CONTENT_H * 15 + 90) / 15 )) ]] ||
   fail "the menu is $MENU_H px high, expected 111 (its rows plus 90 twips)"
 (( MENU_W >= 60 && MENU_W <= 200 )) || fail "the menu is $MENU_W px wide, expected 60-200"
-[[ $(active_window) == "$FORM_WIN" ]] ||
-  fail "showing the menu changed the active window to $(active_window), expected Form1 ($FORM_WIN)"
+_wt_has_focus "$FORM_WIN" ||
+  fail "showing the menu moved the X focus to $(focus_window), expected Form1 ($FORM_WIN) to keep it"
 first_menu=$MENU_WIN
 # A second show moves the same window. The window manager handles that move
 # after any activation request the first show made, so Form1 still being
@@ -53,8 +54,8 @@ first_menu=$MENU_WIN
 show_menu_on_form 130 10
 [[ $MENU_WIN == "$first_menu" ]] || fail "the second show mapped another window ($MENU_WIN, first $first_menu)"
 [[ $MENU_H -eq 111 ]] || fail "after a second show the menu is $MENU_H px high, expected 111"
-[[ $(active_window) == "$FORM_WIN" ]] ||
-  fail "showing the menu activated $(active_window), expected Form1 ($FORM_WIN) to stay active"
+_wt_has_focus "$FORM_WIN" ||
+  fail "showing the menu moved the X focus to $(focus_window), expected Form1 ($FORM_WIN) to keep it"
 expect_no_log "$DEMO_PID" "showing the menu"
 pass "right press shows the ${MENU_W}x${MENU_H} menu at the pointer, Form1 stays active"
 
@@ -99,22 +100,18 @@ for c in "${cases[@]}"; do
   pass "a $what shows no menu"
 done
 
-# Case 5: what the menu window is to the window manager: an undecorated
-# utility window above the others and out of the taskbar.
+# Case 5: what the menu window is to the desktop: a popup menu no window
+# manager manages (override-redirect, of type _NET_WM_WINDOW_TYPE_POPUP_MENU),
+# so it has no frame, no taskbar, pager or Alt+Tab entry (the window manager's
+# client list is what those show), and cannot be minimised: a minimise request
+# leaves it shown. The activation of Form1 asked after that request is handled
+# after it, so once Form1 has the focus the request has had its effect.
 show_menu_on_form 100 50
-has_states() {
-  local s
-  s=" $(net_wm_state "$MENU_WIN") "
-  [[ $s == *" _NET_WM_STATE_ABOVE "* && $s == *" _NET_WM_STATE_SKIP_TASKBAR "* ]]
-}
-wait_until "$WT_TIMEOUT" has_states ||
-  fail "the menu's _NET_WM_STATE is [$(net_wm_state "$MENU_WIN")], expected _NET_WM_STATE_ABOVE and _NET_WM_STATE_SKIP_TASKBAR"
-types=$(xprop -id "$MENU_WIN" _NET_WM_WINDOW_TYPE 2>/dev/null || true)
-[[ $types == *_NET_WM_WINDOW_TYPE_UTILITY* ]] ||
-  fail "the menu's window type is [${types#*= }], expected _NET_WM_WINDOW_TYPE_UTILITY"
-extents=$(frame_extents "$MENU_WIN") || fail "the window manager gives no frame extents for the menu"
-[[ $extents == "0 0 0 0" ]] || fail "the window manager decorates the menu: frame extents $extents"
-pass "the menu is an undecorated utility window, above the others, out of the taskbar"
+popup_checks
+xdotool windowminimize "$MENU_WIN" 2>/dev/null || true
+activate_window "$FORM_WIN" || fail "could not activate Form1 after the minimise request"
+window_mapped "$MENU_WIN" || fail "a minimise request hid the menu"
+pass "the menu is an override-redirect popup menu, unmanaged, out of every list, not minimisable"
 
 # Case 6: Alt+F4 while the menu is the active window closes the menu, not the
 # program: the menu has no control box, so the request only hides it, and it

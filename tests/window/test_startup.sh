@@ -34,22 +34,22 @@ start_and_check_window() {
   (( menu >= 15 && menu <= 40 )) ||
     fail "window is $h px high: that leaves a menu bar of $menu px above the 167 px form (expected 15-40)"
 
-  # Centred on the screen, judged on the client window with a tolerance of
-  # the frame on each axis (+2 px for rounding). Whether the toolkit centres
-  # the client or the frame depends on whether it knew the frame size when it
-  # placed the window, which it does not on the first show; to the user both
-  # look centred, while any real placement fault (the corner, the window
-  # manager's own placement) is far outside this margin.
-  local extents left right top bottom tol_x tol_y dx dy
+  # Centred on the screen: the frame the window manager put around it, to 1 px
+  # on each axis (an odd difference cannot split evenly). Doubled coordinates
+  # keep the half pixels exact. Weston's window manager places managed windows
+  # itself, wherever they ask to be; there only the size is checked.
+  if [[ $WT_DESKTOP == weston ]]; then
+    echo "NOTE: centring not checked: Weston's window manager places managed windows itself"
+    return 0
+  fi
+  local extents left right top bottom fx fy fw fh dx dy
   extents=$(frame_extents "$win") || fail "cannot read the frame extents"
   read -r left right top bottom <<<"$extents"
-  tol_x=$(( (left > right ? left : right) + 2 ))
-  tol_y=$(( (top > bottom ? top : bottom) + 2 ))
-  # Doubled coordinates keep the half pixels of an odd size exact.
-  dx=$(( 2 * x + w - screen_w )); dx=${dx#-}
-  dy=$(( 2 * y + h - screen_h )); dy=${dy#-}
-  (( dx <= 2 * tol_x && dy <= 2 * tol_y )) ||
-    fail "window at ${x},${y} size ${w}x${h} (frame $left $right $top $bottom) is not centred on ${screen_w}x${screen_h}"
+  fx=$(( x - left )) fy=$(( y - top )) fw=$(( w + left + right )) fh=$(( h + top + bottom ))
+  dx=$(( 2 * fx + fw - screen_w )); dx=${dx#-}
+  dy=$(( 2 * fy + fh - screen_h )); dy=${dy#-}
+  (( dx <= 2 && dy <= 2 )) ||
+    fail "the frame at ${fx},${fy} size ${fw}x${fh} (client at ${x},${y}, frame $left $right $top $bottom) is not centred on ${screen_w}x${screen_h}"
 }
 
 _wt_no_demo_window() {
@@ -70,6 +70,15 @@ expect_clean_exit() {
 # Case 1: Alt+F4, bound to Close in openbox's default configuration. The key
 # has to come through XTEST to the focused window: openbox sees it only
 # through its key grab, which an event sent straight to the client bypasses.
+# Under Weston only the window itself is checked: its window manager places
+# managed windows itself, gives the X focus only to a window the Wayland seat
+# focuses, and offers no close request (_NET_CLOSE_WINDOW).
+if [[ $WT_DESKTOP == weston ]]; then
+  start_and_check_window
+  pass "start-up window is 423 px wide with its menu bar (placement, Alt+F4 and closing are not Weston's to test)"
+  exit 0
+fi
+
 start_and_check_window
 activate_window "$win" || fail "could not activate the window"
 xdotool key --clearmodifiers alt+F4

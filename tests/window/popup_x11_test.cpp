@@ -1,0 +1,293 @@
+// The menu's window as the X server sees it, driven through the menu's API and in-process
+// events, so that it runs on every desktop, XWayland under Weston included (where XTest cannot
+// drive the pointer): placement, window type, the live handle after band changes, the X focus
+// on hover and back after the menu goes.
+#include "MenuFixture.h"
+#include "MenuWindow.h"
+
+#include "forms/Form.h"
+#include "forms/FormWindow.h"
+#include "forms/Screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using fixture::AddSampleRows;
+using fixture::Recorder;
+
+namespace {
+
+// A plain decorated window that the window manager manages, as a menu's owner.
+class Owner : public forms::Form {
+protected:
+    forms::FormDesign Design() const override
+    {
+        forms::FormDesign d;
+        d.caption = QStringLiteral("popup test owner");
+        d.border = forms::BorderStyle::FixedSingle;
+        return d;
+    }
+    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface&) override
+    {
+        return std::make_unique<forms::ControlSet>();
+    }
+};
+
+// A connection of our own: what the server holds, not what Qt believes.
+class X {
+public:
+    X() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~X() { xcb_disconnect(c_); }
+    bool Ok() const { return c_ && !xcb_connection_has_error(c_); }
+    xcb_window_t Root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
+
+    xcb_atom_t Atom(const char* name) const
+    {
+        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    std::vector<uint32_t> Property32(xcb_window_t w, const char* name) const
+    {
+        std::vector<uint32_t> v;
+        auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                         nullptr);
+        if (r && r->format == 32) {
+            const auto* p = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            v.assign(p, p + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+        return v;
+    }
+    bool Has(const std::vector<uint32_t>& atoms, const char* name) const
+    {
+        return std::find(atoms.begin(), atoms.end(), Atom(name)) != atoms.end();
+    }
+    // Map state of a live window; -1 when there is no such window.
+    int MapState(xcb_window_t w) const
+    {
+        auto* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const int state = r ? r->map_state : -1;
+        std::free(r);
+        return state;
+    }
+    bool OverrideRedirect(xcb_window_t w) const
+    {
+        auto* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool o = r && r->override_redirect;
+        std::free(r);
+        return o;
+    }
+    xcb_window_t Parent(xcb_window_t w) const
+    {
+        auto* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+        const xcb_window_t p = r ? r->parent : 0;
+        std::free(r);
+        return p;
+    }
+    QPoint Corner(xcb_window_t w) const
+    {
+        auto* r = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, Root(), 0, 0), nullptr);
+        const QPoint p = r ? QPoint(r->dst_x, r->dst_y) : QPoint(-99999, -99999);
+        std::free(r);
+        return p;
+    }
+    xcb_window_t Focus() const
+    {
+        auto* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const xcb_window_t f = r ? r->focus : 0;
+        std::free(r);
+        return f;
+    }
+
+private:
+    xcb_connection_t* c_;
+};
+
+QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
+
+// Pointer events sent to the widget itself: QTest warps the X pointer for a move, and a warp
+// makes Weston's Xwayland crash.
+void Send(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class TestPopupX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void placement_data();
+    void placement();
+    void unmanagedPopupMenu();
+    void handleLiveAcrossBands();
+    void managedOwnerGoesAbove();
+    void focusOnHoverAndBack_data();
+    void focusOnHoverAndBack();
+
+private:
+    std::unique_ptr<X> x;
+};
+
+void TestPopupX11::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs the X platform (xcb)");
+    x = std::make_unique<X>();
+    QVERIFY(x->Ok());
+}
+
+// At a point in twips, and at the cursor: to the pixel, whatever the window manager.
+void TestPopupX11::placement_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("at a point") << 1515 << 3030;
+    QTest::newRow("at the cursor") << -1 << 500;
+    QTest::newRow("at a point off the screen's corner") << -300 << -150;
+}
+
+void TestPopupX11::placement()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    // Warping the pointer makes Weston's Xwayland crash; there the menu lands where the pointer
+    // is (scripts/xsession.sh names the desktop).
+    if (qgetenv("XSESSION_DESKTOP") != "weston")
+        QCursor::setPos(333, 444);
+    PicPopup m;
+    AddSampleRows(m);
+    const QPoint cursor = QCursor::pos();
+    m.ShowMenu(left, top);
+    const QPoint want = left == -1 ? cursor
+                                   : QPoint(left / forms::Screen::TwipsPerPixelX(), top / forms::Screen::TwipsPerPixelY());
+    const auto w = static_cast<xcb_window_t>(m.hWnd());
+    QTRY_COMPARE(x->MapState(w), int(XCB_MAP_STATE_VIEWABLE));
+    QTRY_COMPARE(x->Corner(w), want);
+    m.DestroyMenu();
+}
+
+// An override-redirect window of type popup menu, which no window manager frames or lists.
+void TestPopupX11::unmanagedPopupMenu()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(3000, 3000);
+    const auto w = static_cast<xcb_window_t>(m.hWnd());
+    QTRY_COMPARE(x->MapState(w), int(XCB_MAP_STATE_VIEWABLE));
+    QVERIFY(x->OverrideRedirect(w));
+    const auto types = x->Property32(w, "_NET_WM_WINDOW_TYPE");
+    QVERIFY(!types.empty());
+    QCOMPARE(types.front(), x->Atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+    QCOMPARE(x->Parent(w), x->Root());
+    const auto clients = x->Property32(x->Root(), "_NET_CLIENT_LIST");
+    QVERIFY(std::find(clients.begin(), clients.end(), w) == clients.end());
+    m.DestroyMenu();
+}
+
+// ShowOn to the normal band and back keeps the one native window: hWnd names it, live and shown.
+void TestPopupX11::handleLiveAcrossBands()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(3000, 3000);
+    const int32_t h = m.hWnd();
+    for (int16_t topMost : {0, 1}) {
+        m.ShowOn(m.hWnd(), topMost);
+        QCOMPARE(m.hWnd(), h);
+        QTRY_COMPARE(x->MapState(static_cast<xcb_window_t>(h)), int(XCB_MAP_STATE_VIEWABLE));
+        QVERIFY(x->OverrideRedirect(static_cast<xcb_window_t>(h)));
+    }
+    m.DestroyMenu();
+    QTRY_COMPARE(x->MapState(static_cast<xcb_window_t>(h)), -1);
+}
+
+// A managed window passed to ShowOn goes to the window manager's "above" state and back, on the
+// same native window.
+void TestPopupX11::managedOwnerGoesAbove()
+{
+    if (!x->Has(x->Property32(x->Root(), "_NET_SUPPORTED"), "_NET_WM_STATE_ABOVE"))
+        QSKIP("the window manager offers no _NET_WM_STATE_ABOVE");
+    Owner owner;
+    owner.Show();
+    const int32_t h = owner.hWnd();
+    const auto w = static_cast<xcb_window_t>(h);
+    QTRY_COMPARE(x->MapState(w), int(XCB_MAP_STATE_VIEWABLE));
+    PicPopup m;
+    for (int16_t topMost : {1, 0, 1}) {
+        m.ShowOn(h, topMost);
+        QTRY_COMPARE(x->Has(x->Property32(w, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"), topMost != 0);
+        QCOMPARE(owner.hWnd(), h);
+        QCOMPARE(x->MapState(w), int(XCB_MAP_STATE_VIEWABLE));
+    }
+    m.DestroyMenu();
+}
+
+// Entering a row gives the menu the X focus; the menu going away by a row click or HideMenu
+// gives it back to the window that had it, for X and for Qt.
+void TestPopupX11::focusOnHoverAndBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("row click") << QStringLiteral("click");
+    QTest::newRow("HideMenu") << QStringLiteral("HideMenu");
+}
+
+void TestPopupX11::focusOnHoverAndBack()
+{
+    QFETCH(QString, how);
+    // Under Weston the X focus follows the Wayland seat's, which no client here drives: it
+    // sometimes reaches a window of ours and sometimes not.
+    if (qgetenv("XSESSION_DESKTOP") == "weston")
+        QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
+    Owner owner;
+    owner.Show();
+    const auto ownerWin = static_cast<xcb_window_t>(owner.hWnd());
+    forms::FormWindow* ownerWindow = forms::FormWindow::FromHandle(owner.hWnd());
+    ownerWindow->activateWindow();
+    // Weston's window manager gives a managed window the X focus only when the Wayland seat
+    // focuses it, and there the X focus is no one's to test.
+    if (!QTest::qWaitFor([&] { return x->Focus() == ownerWin; }, 5000))
+        QSKIP("the window manager gives the X focus to no window of ours");
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    m.ShowMenu(6000, 6000);
+    const auto menuWin = static_cast<xcb_window_t>(m.hWnd());
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    QCOMPARE(x->Focus(), ownerWin);  // showing moves no focus
+    QWidget* client = sample::MenuClient(m);
+    Send(client, QEvent::MouseMove, CaptionOf(1), Qt::NoButton);
+    QTRY_COMPARE(x->Focus(), menuWin);
+    QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
+    if (how == QLatin1String("click"))
+    {
+        Send(client, QEvent::MouseButtonPress, CaptionOf(1), Qt::LeftButton);
+        Send(client, QEvent::MouseButtonRelease, CaptionOf(1), Qt::LeftButton);
+    }
+    else
+        m.HideMenu();
+    QVERIFY(!m.Visible());
+    QTRY_COMPARE(x->Focus(), ownerWin);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), ownerWindow->windowHandle());
+    m.DestroyMenu();
+}
+
+QTEST_MAIN(TestPopupX11)
+#include "popup_x11_test.moc"
