@@ -7,13 +7,33 @@
 
 namespace forms {
 
+const QPixmap& PictureData::PixmapFor(QSize device) const
+{
+    const QPixmap* best = &pixmap_;
+    for (const QPixmap& p : larger_) {
+        const bool fits = p.width() >= device.width() && p.height() >= device.height();
+        const bool bestFits = best->width() >= device.width() && best->height() >= device.height();
+        if (p.size() == device)
+            return p;
+        if (fits ? (!bestFits || p.width() < best->width()) : (!bestFits && p.width() > best->width()))
+            best = &p;
+    }
+    return *best;
+}
+
 Picture LoadPicture(const QString& path)
 {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull())
         Raise(ErrInvalidPicture);
-    return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)));
+    std::vector<QPixmap> larger;
+    while (reader.jumpToNextImage()) {
+        const QImage more = reader.read();
+        if (!more.isNull() && more.width() > image.width() && more.height() > image.height())
+            larger.push_back(QPixmap::fromImage(more));
+    }
+    return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)), std::move(larger));
 }
 
 }  // namespace forms
