@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include "DevicePlacement.h"
 #include "DialogFrame.h"
 #include "Dispatch.h"
 #include "Screen.h"
@@ -201,6 +202,7 @@ void FormWindow::ApplySize(const QSize& size)
     else
         resize(size);
     Layout();
+    KeepDevicePosition();
 }
 
 void FormWindow::Layout()
@@ -244,6 +246,20 @@ void FormWindow::MoveOuter(const QPoint& topLeft)
 {
     // For a top-level window, move() places the frame's corner.
     move(topLeft);
+    // A frameless window (the menu) goes on the device pixel that point stands for: the cursor's
+    // own when it is placed at the cursor. Qt re-applies its logical position whenever it
+    // resizes or shows the window, so the device position is kept after those too.
+    if (windowFlags() & Qt::FramelessWindowHint) {
+        devicePos_ = DevicePointFor(topLeft);
+        onDevicePixel_ = true;
+        KeepDevicePosition();
+    }
+}
+
+void FormWindow::KeepDevicePosition()
+{
+    if (onDevicePixel_)
+        PlaceOnDevicePixel(*this, devicePos_);
 }
 
 bool FormWindow::ResizeOuter(QSize outer)
@@ -280,6 +296,7 @@ void FormWindow::ShowWindow(bool activate)
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     if (!isVisible()) {
         show();
+        KeepDevicePosition();
         if (!showInTaskbar_)
             HintSkipTaskbar(*this);
     }

@@ -88,6 +88,7 @@ private:
     void ApplySize(const QSize& size);
     bool HasFocusableControl() const;
     QSize Chrome() const;
+    void KeepDevicePosition();
 
     Form* form_;
     Canvas* canvas_ = nullptr;
@@ -102,6 +103,8 @@ private:
     bool showInTaskbar_ = true;
     bool controlBox_ = true;
     int32_t handle_ = 0;
+    QPoint devicePos_;            // a frameless window's corner, on device pixels
+    bool onDevicePixel_ = false;  // whether devicePos_ is set
     bool shownOnce_ = false;
     bool disposed_ = false;
 };

@@ -7,7 +7,7 @@ set -euo pipefail
 
 die() { echo "deps.sh: $*" >&2; exit 1; }
 
-build_pkgs=(cmake g++ make qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
+build_pkgs=(cmake g++ make qt6-base-dev qt6-base-private-dev libgl-dev libxkbcommon-dev libxcb1-dev
             fonts-dejavu-core pkg-config)
 # Window tests need a virtual X server and a real window manager (frame
 # extents, Alt+F4, close requests); clang's runtime libraries are there for

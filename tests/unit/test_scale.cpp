@@ -1,5 +1,6 @@
 // The menu at the scale factors 1, 1.25, 1.5 and 2: a repaint covers every device pixel the
-// previous paint touched, and lines and frame edges are as thick as the scale says.
+// previous paint touched, lines and frame edges are as thick as the scale says, and the menu
+// opens on the cursor's own device pixel.
 //
 // A scale factor is fixed when the application starts, so each row of the table runs this same
 // program again with QT_SCALE_FACTOR set, in a child process that does the checks on the
@@ -17,6 +18,9 @@
 #include <QWidget>
 #include <QtTest>
 #include <cmath>
+#include <qpa/qplatformcursor.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 
 using fixture::AddSampleRows;
 
@@ -78,6 +82,8 @@ private slots:
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
     void hoverPathMatchesFreshShow();
     void linesAndFramesAreAsThickAsTheScale();
+    void menuOpensOnTheCursorsDevicePixel_data();
+    void menuOpensOnTheCursorsDevicePixel();
 
 private:
     // Shows a sample menu, moves the pointer over the rows of `path` one after the other and
@@ -233,6 +239,40 @@ void TestAtScale::linesAndFramesAreAsThickAsTheScale()
     m.DestroyMenu();
 }
 
+void TestAtScale::menuOpensOnTheCursorsDevicePixel_data()
+{
+    QTest::addColumn<QPoint>("cursor");
+    // Odd and even device pixels: at 2x an odd one lies in the middle of a logical pixel.
+    QTest::newRow("557,375") << QPoint(557, 375);
+    QTest::newRow("558,376") << QPoint(558, 376);
+    QTest::newRow("101,99") << QPoint(101, 99);
+}
+
+void TestAtScale::menuOpensOnTheCursorsDevicePixel()
+{
+    QFETCH(QPoint, cursor);
+    QPlatformCursor* platformCursor = QGuiApplication::primaryScreen()->handle()->cursor();
+    QVERIFY(platformCursor);
+    platformCursor->setPos(cursor);
+    QCOMPARE(platformCursor->pos(), cursor);
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu();
+    QWidget* top = sample::MenuTopLevel(m);
+    QVERIFY(top);
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    QPlatformWindow* native = top->windowHandle()->handle();
+    QVERIFY(native);
+    QTRY_COMPARE(native->geometry().topLeft(), cursor);
+    // Showing again at a point in twips goes where Qt maps that point, and back to the cursor.
+    m.ShowMenu(3000, 1500);
+    const qreal s = top->devicePixelRatioF();
+    QTRY_COMPARE(native->geometry().topLeft(), QPoint(Device(200, s), Device(100, s)));
+    m.ShowMenu();
+    QTRY_COMPARE(native->geometry().topLeft(), cursor);
+    m.DestroyMenu();
+}
+
 // ---- The table: one child process per scale factor -------------------------------------------
 
 class TestScale : public QObject {
@@ -242,6 +282,8 @@ private slots:
     void hoverPathMatchesFreshShow() { RunAtScale("hoverPathMatchesFreshShow"); }
     void linesAndFramesAreAsThickAsTheScale_data() { Scales(); }
     void linesAndFramesAreAsThickAsTheScale() { RunAtScale("linesAndFramesAreAsThickAsTheScale"); }
+    void menuOpensOnTheCursorsDevicePixel_data() { Scales(); }
+    void menuOpensOnTheCursorsDevicePixel() { RunAtScale("menuOpensOnTheCursorsDevicePixel"); }
 
 private:
     static void Scales()
