@@ -7,6 +7,7 @@
 #   ...
 #   xsession_stop           # kills the window manager and the server
 #
+# XSESSION_SCREEN sets the screen's size and depth (default 1280x1024x24).
 # Both functions may be called again harmlessly. Installing a trap that calls
 # xsession_stop is left to the caller, who knows its own exit paths.
 
@@ -90,7 +91,7 @@ xsession_start() {
   local n display="" deadline
   for (( n = 90; n < 200; n++ )); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${XSESSION_SCREEN:-1280x1024x24}" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1 &
     XSESSION_XVFB_PID=$!
     deadline=$(( $(_xsession_now_us) + 20000000 ))
     while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
