@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -28,11 +29,17 @@ Picture LoadPicture(const QString& path)
     if (image.isNull())
         Raise(ErrInvalidPicture);
     std::vector<QPixmap> larger;
-    while (reader.jumpToNextImage()) {
-        const QImage more = reader.read();
+    const auto add = [&](const QImage& more) {
         if (!more.isNull() && more.width() > image.width() && more.height() > image.height())
             larger.push_back(QPixmap::fromImage(more));
-    }
+    };
+    while (reader.jumpToNextImage())
+        add(reader.read());
+    // The same picture for 2x screens, beside the file as "name@2x.png".
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString twice = (dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path) + QStringLiteral("@2x.png");
+    if (QFile::exists(twice))
+        add(QImage(twice));
     return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)), std::move(larger));
 }
 

@@ -31,7 +31,8 @@ private:
 using Picture = std::shared_ptr<const PictureData>;
 
 // Loads an ICO file (or any image Qt reads); fails with Invalid picture. The first image is the
-// picture; the file's larger images of the same picture come with it, for scaled screens.
+// picture; the file's larger images of the same picture, and a "name@2x.png" beside the file,
+// come with it for scaled screens.
 Picture LoadPicture(const QString& path);
 
 }  // namespace forms

@@ -13,7 +13,7 @@ build_pkgs=(cmake g++ make qt6-base-dev qt6-base-private-dev libgl-dev libxkbcom
 # extents, Alt+F4, close requests); clang's runtime libraries are there for
 # fuzzing; imagemagick takes screenshots.
 test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
-           imagemagick clang libclang-rt-14-dev x11-xserver-utils)
+           imagemagick librsvg2-bin clang libclang-rt-14-dev x11-xserver-utils)
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;

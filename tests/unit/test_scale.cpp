@@ -1,6 +1,7 @@
 // The menu at the scale factors 1, 1.25, 1.5 and 2: a repaint covers every device pixel the
-// previous paint touched, lines and frame edges are as thick as the scale says, and the menu
-// opens on the cursor's own device pixel.
+// previous paint touched, lines and frame edges are as thick as the scale says, icons are drawn
+// from their image of that many device pixels, and the menu opens on the cursor's own device
+// pixel.
 //
 // A scale factor is fixed when the application starts, so each row of the table runs this same
 // program again with QT_SCALE_FACTOR set, in a child process that does the checks on the
@@ -84,6 +85,7 @@ private slots:
     void linesAndFramesAreAsThickAsTheScale();
     void menuOpensOnTheCursorsDevicePixel_data();
     void menuOpensOnTheCursorsDevicePixel();
+    void rowIconsAreDrawnFromTheImageOfTheirDevicePixels();
 
 private:
     // Shows a sample menu, moves the pointer over the rows of `path` one after the other and
@@ -273,6 +275,52 @@ void TestAtScale::menuOpensOnTheCursorsDevicePixel()
     m.DestroyMenu();
 }
 
+// At 2x a row's 16 x 16 icon is its 32 x 32 image pixel for pixel, at 1x its 16 x 16 one.
+void TestAtScale::rowIconsAreDrawnFromTheImageOfTheirDevicePixels()
+{
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(3000, 1500);
+    QWidget* top = sample::MenuTopLevel(m);
+    QWidget* client = sample::MenuClient(m);
+    QVERIFY(top && client);
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    const qreal s = top->devicePixelRatioF();
+    if (s != 1 && s != 2)
+        QSKIP("a scale between the images' sizes draws a scaled image");
+    QImage image;
+    QTRY_VERIFY(!(image = static_cast<QImage*>(top->backingStore()->paintDevice())->copy()).isNull()
+                && image.pixel(Device(3, s) + 2, Device(3, s) + 2) != 0);
+    auto* c = m.LoadedControls();
+    const QPoint origin = client->mapTo(top, QPoint(0, 0));
+    const struct {
+        int row;
+        const char* name;
+    } rows[] = {{0, "icon_a"}, {1, "icon_b"}, {2, "icon_c"}, {4, "icon_d"}};
+    for (const auto& row : rows) {
+        const QString file = s == 2 ? QStringLiteral(":/picpopup/%1@2x.png").arg(QLatin1String(row.name))
+                                    : QStringLiteral(":/picpopup/%1.ico").arg(QLatin1String(row.name));
+        const QImage want = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(want.size(), QSize(16, 16) * s);
+        const QRect icon = c->IMenu(row.row).PixelRect().translated(origin);
+        const QPoint corner(Device(icon.left(), s), Device(icon.top(), s));
+        int compared = 0;
+        for (int y = 0; y < want.height(); ++y) {
+            for (int x = 0; x < want.width(); ++x) {
+                if (qAlpha(want.pixel(x, y)) != 255)
+                    continue;
+                ++compared;
+                QVERIFY2(image.pixel(corner + QPoint(x, y)) == want.pixel(x, y),
+                         qPrintable(QStringLiteral("%1 at %2,%3: %4, the image has %5").arg(file).arg(x).arg(y)
+                                        .arg(Describe(image, corner + QPoint(x, y)))
+                                        .arg(QColor(want.pixel(x, y)).name())));
+            }
+        }
+        QVERIFY(compared > 0);
+    }
+    m.DestroyMenu();
+}
+
 // ---- The table: one child process per scale factor -------------------------------------------
 
 class TestScale : public QObject {
@@ -284,6 +332,8 @@ private slots:
     void linesAndFramesAreAsThickAsTheScale() { RunAtScale("linesAndFramesAreAsThickAsTheScale"); }
     void menuOpensOnTheCursorsDevicePixel_data() { Scales(); }
     void menuOpensOnTheCursorsDevicePixel() { RunAtScale("menuOpensOnTheCursorsDevicePixel"); }
+    void rowIconsAreDrawnFromTheImageOfTheirDevicePixels_data() { Scales(); }
+    void rowIconsAreDrawnFromTheImageOfTheirDevicePixels() { RunAtScale("rowIconsAreDrawnFromTheImageOfTheirDevicePixels"); }
 
 private:
     static void Scales()
