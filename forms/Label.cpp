@@ -4,6 +4,7 @@
 #include "Screen.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace forms {
 
@@ -118,15 +119,21 @@ void Label::Paint(QPainter& painter, const DeviceGrid& grid) const
         }
         return;
     }
-    // Glyphs may reach past their advance (a bearing, antialiasing at a fractional scale); the
-    // clip keeps them inside the label, where a repaint of the label reaches.
+    // A caption longer or taller than the label is cut at its edge. At a fractional scale the
+    // glyphs' antialiased edges may reach a device pixel past the advance: the clip keeps them
+    // inside the label too, where a repaint of the label reaches.
     const QRectF area = grid.Logical(device);
-    painter.save();
-    painter.setClipRect(area, Qt::IntersectClip);
+    const bool clip = textPixels_ > r.width() || font_->Metrics().height() > r.height()
+                      || grid.Ratio() != std::floor(grid.Ratio());
+    if (clip) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
     painter.setFont(font_->QtFont());
     painter.setPen(fore);
     painter.drawText(QPointF(area.left(), area.top() + font_->Metrics().ascent()), caption_);
-    painter.restore();
+    if (clip)
+        painter.restore();
 }
 
 }  // namespace forms
