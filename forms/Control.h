@@ -8,6 +8,7 @@ class QPainter;
 
 namespace forms {
 
+class DeviceGrid;
 class DisplayList;
 
 // Pointer notifications of a windowless control, shared by all elements of a control array.
@@ -43,7 +44,9 @@ public:
     const QRect& PixelRect() const { return pixels_; }
     uint64_t ZValue() const { return z_; }
     virtual bool TakesPointer() const { return true; }
-    virtual void Paint(QPainter& painter) const = 0;
+    // Paints on whole device pixels, inside the device pixels of PixelRect() and nowhere else, so
+    // that invalidating that rectangle repaints everything the control ever drew.
+    virtual void Paint(QPainter& painter, const DeviceGrid& grid) const = 0;
 
 protected:
     Control(DisplayList& list, int16_t index);

@@ -2,11 +2,14 @@
 
 #include "AccessibleChildren.h"
 #include "Control.h"
+#include "DeviceGrid.h"
 #include "Screen.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -80,11 +83,33 @@ void DisplayList::Remove(Control& c)
 
 void DisplayList::Invalidate(const QRect& pixels) const
 {
-    if (host_ && !pixels.isEmpty() && host_->isVisible())
+    if (!host_ || pixels.isEmpty() || !host_->isVisible())
+        return;
+    // At a fractional scale a logical edge falls inside a device pixel; one logical pixel more on
+    // every side makes sure the repaint reaches every device pixel the control touched, whatever
+    // way the window system rounds the dirty rectangle. Painting does not depend on the clip, so
+    // a larger repaint only costs those few pixels.
+    const qreal ratio = host_->devicePixelRatioF();
+    if (ratio != std::floor(ratio))
+        host_->update(pixels.adjusted(-1, -1, 1, 1));
+    else
         host_->update(pixels);
 }
 
-void DisplayList::Paint(QPainter& painter, const QRect& region)
+void DisplayList::PaintRegion(QPainter& painter, const QRegion& region, const QColor& background)
+{
+    if (!host_)
+        return;
+    const DeviceGrid grid = DeviceGrid::Of(*host_);
+    for (const QRect& r : region) {
+        const QRect device = grid.Device(r);
+        painter.setClipRect(grid.Logical(device));
+        grid.Fill(painter, device, background);
+        Paint(painter, r, grid);
+    }
+}
+
+void DisplayList::Paint(QPainter& painter, const QRect& region, const DeviceGrid& grid)
 {
     if (bands_.empty() || region.isEmpty())
         return;
@@ -102,7 +127,7 @@ void DisplayList::Paint(QPainter& painter, const QRect& region)
     }
     std::sort(scratch_.begin(), scratch_.end(), [](const Control* a, const Control* b) { return a->z_ < b->z_; });
     for (const Control* c : scratch_)
-        c->Paint(painter);
+        c->Paint(painter, grid);
 }
 
 Control* DisplayList::HitTest(const QPoint& point) const

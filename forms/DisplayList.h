@@ -5,13 +5,16 @@
 #include <memory>
 #include <vector>
 
+class QColor;
 class QPainter;
+class QRegion;
 class QWidget;
 
 namespace forms {
 
 class AccessibleChildren;
 class Control;
+class DeviceGrid;
 
 // The windowless controls of one form, in z-order, with a spatial index of horizontal bands so
 // that painting a region and finding the control under the pointer cost what is near, not what
@@ -23,8 +26,12 @@ public:
     DisplayList(const DisplayList&) = delete;
     DisplayList& operator=(const DisplayList&) = delete;
 
-    // Paints the visible controls that meet the region, back to front.
-    void Paint(QPainter& painter, const QRect& region);
+    // Paints a region of the host rectangle by rectangle: each one's device pixels get the
+    // background, then the visible controls that meet it, back to front. A hover dirties two rows
+    // that may lie far apart; painting their bounding box would repaint every row in between.
+    void PaintRegion(QPainter& painter, const QRegion& region, const QColor& background);
+    // Paints the visible controls that meet the logical rectangle, back to front.
+    void Paint(QPainter& painter, const QRect& region, const DeviceGrid& grid);
     // The frontmost visible control at the point that takes pointer input, or null.
     Control* HitTest(const QPoint& point) const;
     void Invalidate(const QRect& pixels) const;

@@ -1,5 +1,7 @@
 #include "FormWindow.h"
 
+#include "DevicePlacement.h"
+#include "DialogFrame.h"
 #include "Dispatch.h"
 #include "Screen.h"
 #include "X11Hints.h"
@@ -106,15 +108,8 @@ Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window), list_(th
 
 void Canvas::paintEvent(QPaintEvent* e)
 {
-    // Rectangle by rectangle: a hover dirties two rows that may lie far apart, and painting
-    // their bounding box would repaint every row in between.
     QPainter p(this);
-    const QColor back = ResolveColor(window_.BackColor());
-    for (const QRect& r : e->region()) {
-        p.setClipRect(r);
-        p.fillRect(r, back);
-        list_.Paint(p, r);
-    }
+    list_.PaintRegion(p, e->region(), ResolveColor(window_.BackColor()));
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e)
@@ -231,6 +226,7 @@ void FormWindow::ApplySize(const QSize& size)
     else
         resize(size);
     Layout();
+    KeepDevicePosition();
 }
 
 void FormWindow::Layout()
@@ -274,6 +270,20 @@ void FormWindow::MoveOuter(const QPoint& topLeft)
 {
     // For a top-level window, move() places the frame's corner.
     move(topLeft);
+    // A frameless window (the menu) goes on the device pixel that point stands for: the cursor's
+    // own when it is placed at the cursor. Qt re-applies its logical position whenever it
+    // resizes or shows the window, so the device position is kept after those too.
+    if (windowFlags() & Qt::FramelessWindowHint) {
+        devicePos_ = DevicePointFor(topLeft);
+        onDevicePixel_ = true;
+        KeepDevicePosition();
+    }
+}
+
+void FormWindow::KeepDevicePosition()
+{
+    if (onDevicePixel_)
+        PlaceOnDevicePixel(*this, devicePos_);
 }
 
 bool FormWindow::ResizeOuter(QSize outer)
@@ -321,8 +331,10 @@ void FormWindow::ShowWindow(bool activate)
         winId();
         setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
     }
-    if (!isVisible())
+    if (!isVisible()) {
         show();
+        KeepDevicePosition();
+    }
     if (activate) {
         raise();
         Activate();
@@ -476,29 +488,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e)
 
 void FormWindow::paintEvent(QPaintEvent*)
 {
-    if (inset_ <= 0)
-        return;
-    // A raised dialog frame: light outer top-left, dark outer bottom-right, then a face band.
-    QPainter p(this);
-    const QRect r = rect();
-    p.fillRect(r, ResolveColor(sys::ButtonFace));
-    const QColor light = ResolveColor(sys::Light3D), hilight = ResolveColor(sys::Highlight3D);
-    const QColor shadow = ResolveColor(sys::ButtonShadow), dark = ResolveColor(sys::DarkShadow3D);
-    const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
-    p.setPen(light);
-    p.drawLine(x0, y0, x1 - 1, y0);
-    p.drawLine(x0, y0, x0, y1 - 1);
-    p.setPen(dark);
-    p.drawLine(x0, y1, x1, y1);
-    p.drawLine(x1, y0, x1, y1);
-    if (inset_ >= 2) {
-        p.setPen(hilight);
-        p.drawLine(x0 + 1, y0 + 1, x1 - 2, y0 + 1);
-        p.drawLine(x0 + 1, y0 + 1, x0 + 1, y1 - 2);
-        p.setPen(shadow);
-        p.drawLine(x0 + 1, y1 - 1, x1 - 1, y1 - 1);
-        p.drawLine(x1 - 1, y0 + 1, x1 - 1, y1 - 1);
-    }
+    PaintDialogFrame(*this, inset_);
 }
 
 void FormWindow::closeEvent(QCloseEvent* e)

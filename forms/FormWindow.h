@@ -106,6 +106,7 @@ private:
     void ReleaseGrab();
     // Gives the X focus back to the window that had it before the popup; true if it did.
     bool GiveFocusBack();
+    void KeepDevicePosition();
 
     Form* form_;
     Canvas* canvas_ = nullptr;
@@ -121,6 +122,8 @@ private:
     bool popup_ = false;
     bool grabbing_ = false;
     uint32_t focusBefore_ = 0;  // X window that had the focus before a popup took it
+    QPoint devicePos_;            // a frameless window's corner, on device pixels
+    bool onDevicePixel_ = false;  // whether devicePos_ is set
     bool shownOnce_ = false;
     bool disposed_ = false;
 };

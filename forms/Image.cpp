@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "DeviceGrid.h"
 #include "Screen.h"
 
 #include <QPainter>
@@ -30,10 +31,28 @@ void Image::setPicture(Picture picture)
     Invalidate();
 }
 
-void Image::Paint(QPainter& painter) const
+// Drawn at the picture's own size, on the device pixels that size covers, from the picture's
+// image of exactly that many pixels when it has one (its 32 x 32 image at 2x), else scaled
+// smoothly from the nearest larger one; clipped to the control's rectangle.
+void Image::Paint(QPainter& painter, const DeviceGrid& grid) const
 {
-    if (picture_)
-        painter.drawPixmap(PixelRect().topLeft(), picture_->Pixmap());
+    if (!picture_)
+        return;
+    const QRect own = grid.Device(QRect(PixelRect().topLeft(), picture_->SizePixels()));
+    const QRect target = own & grid.Device(PixelRect());
+    if (target.isEmpty())
+        return;
+    const QPixmap& pixmap = picture_->PixmapFor(own.size());
+    const QRectF source(0, 0, pixmap.width() * qreal(target.width()) / own.width(),
+                        pixmap.height() * qreal(target.height()) / own.height());
+    const bool exact = pixmap.size() == own.size();
+    if (!exact) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    painter.drawPixmap(grid.Logical(target), pixmap, source);
+    if (!exact)
+        painter.restore();
 }
 
 }  // namespace forms

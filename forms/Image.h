@@ -16,7 +16,7 @@ public:
     const Picture& GetPicture() const { return picture_; }
     void setPicture(Picture picture);
 
-    void Paint(QPainter& painter) const override;
+    void Paint(QPainter& painter, const DeviceGrid& grid) const override;
 
 private:
     Picture picture_;

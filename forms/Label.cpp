@@ -1,8 +1,10 @@
 #include "Label.h"
 
+#include "DeviceGrid.h"
 #include "Screen.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace forms {
 
@@ -90,38 +92,46 @@ void Label::setFont(Font font)
     Invalidate();
 }
 
-void Label::Paint(QPainter& painter) const
+void Label::Paint(QPainter& painter, const DeviceGrid& grid) const
 {
     const QRect r = PixelRect();
+    const QRect device = grid.Device(r);
     if (backStyle_ == Opaque)
-        painter.fillRect(r, ResolveColor(backColor_));
+        grid.Fill(painter, device, ResolveColor(backColor_));
     if (caption_.isEmpty())
         return;
     const QColor fore = ResolveColor(foreColor_);
     if (font_->IsFrameGlyphFont()) {
-        // "c" is the upper and left edge of a raised square, "d" the lower and right edge.
+        // "c" is the upper and left edge of a raised square, "d" the lower and right edge, each
+        // edge as many device pixels thick as the other three, inside the label.
         const int cell = font_->GlyphCellPixels();
-        const int x0 = r.left(), y0 = r.top(), x1 = x0 + cell - 1, y1 = y0 + cell - 1;
-        painter.setPen(fore);
+        const QRect box = grid.Device(QRect(r.topLeft(), QSize(cell, cell)));
+        const int t = grid.LinePixels();
+        const int x0 = box.left(), y0 = box.top(), x1 = box.left() + box.width(), y1 = box.top() + box.height();
         for (QChar ch : caption_) {
             if (ch == QLatin1Char('c')) {
-                painter.drawLine(x0, y0, x1 - 1, y0);
-                painter.drawLine(x0, y0, x0, y1 - 1);
+                grid.Fill(painter, QRect(x0, y0, x1 - t - x0, t) & device, fore);
+                grid.Fill(painter, QRect(x0, y0, t, y1 - t - y0) & device, fore);
             } else if (ch == QLatin1Char('d')) {
-                painter.drawLine(x0, y1, x1, y1);
-                painter.drawLine(x1, y0, x1, y1);
+                grid.Fill(painter, QRect(x0, y1 - t, x1 - x0, t) & device, fore);
+                grid.Fill(painter, QRect(x1 - t, y0, t, y1 - y0) & device, fore);
             }
         }
         return;
     }
-    const bool clip = textPixels_ > r.width() || font_->Metrics().height() > r.height();
+    // A caption longer or taller than the label is cut at its edge. At a fractional scale the
+    // glyphs' antialiased edges may reach a device pixel past the advance: the clip keeps them
+    // inside the label too, where a repaint of the label reaches.
+    const QRectF area = grid.Logical(device);
+    const bool clip = textPixels_ > r.width() || font_->Metrics().height() > r.height()
+                      || grid.Ratio() != std::floor(grid.Ratio());
     if (clip) {
         painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
+        painter.setClipRect(area, Qt::IntersectClip);
     }
     painter.setFont(font_->QtFont());
     painter.setPen(fore);
-    painter.drawText(QPoint(r.left(), r.top() + font_->Metrics().ascent()), caption_);
+    painter.drawText(QPointF(area.left(), area.top() + font_->Metrics().ascent()), caption_);
     if (clip)
         painter.restore();
 }

@@ -37,7 +37,7 @@ public:
     const QString& Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
-    void Paint(QPainter& painter) const override;
+    void Paint(QPainter& painter, const DeviceGrid& grid) const override;
 
 private:
     void ChangeAutoSize(bool on);

@@ -1,5 +1,6 @@
 #include "Line.h"
 
+#include "DeviceGrid.h"
 #include "Screen.h"
 
 #include <QPainter>
@@ -55,12 +56,24 @@ void Line::setBorderColor(ColorValue v)
     Invalidate();
 }
 
-void Line::Paint(QPainter& painter) const
+// A line covers exactly the device pixels of its logical pixels: the scale's own thickness at a
+// whole scale factor; at a fractional one the device rows (or columns) its logical row covers, so
+// that two lines one logical pixel apart, as a separator's, touch without a gap or an overlap.
+void Line::Paint(QPainter& painter, const DeviceGrid& grid) const
 {
-    painter.setPen(QPen(ResolveColor(borderColor_), 0));
+    const QColor colour = ResolveColor(borderColor_);
+    const QRect device = grid.Device(PixelRect());
     const QPoint a(TwipsToPixelsX(x1_), TwipsToPixelsY(y1_));
     const QPoint b(TwipsToPixelsX(x2_), TwipsToPixelsY(y2_));
-    painter.drawLine(a, b);
+    if (a.x() == b.x() || a.y() == b.y()) {
+        grid.Fill(painter, device, colour);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(grid.Logical(device), Qt::IntersectClip);
+    painter.setPen(QPen(colour, grid.LinePixels() / grid.Ratio(), Qt::SolidLine, Qt::SquareCap));
+    painter.drawLine(QPointF(a) + QPointF(0.5, 0.5), QPointF(b) + QPointF(0.5, 0.5));
+    painter.restore();
 }
 
 }  // namespace forms

@@ -25,7 +25,7 @@ public:
     void setBorderColor(ColorValue v);
 
     bool TakesPointer() const override { return false; }
-    void Paint(QPainter& painter) const override;
+    void Paint(QPainter& painter, const DeviceGrid& grid) const override;
 
 protected:
     QRect ComputePixelRect() const override;

@@ -1,17 +1,16 @@
 #include "NativeWindow.h"
 
+#include "DevicePlacement.h"
 #include "FormWindow.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace forms {
 
 bool GetCursorPos(CursorPoint& point)
 {
-    if (!QGuiApplication::primaryScreen())
+    QPoint p;
+    if (!ReadCursor(p))
         return false;
-    const QPoint p = QCursor::pos();
     point.x = p.x();
     point.y = p.y();
     return true;

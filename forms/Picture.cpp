@@ -2,10 +2,25 @@
 
 #include "Error.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
 namespace forms {
+
+const QPixmap& PictureData::PixmapFor(QSize device) const
+{
+    const QPixmap* best = &pixmap_;
+    for (const QPixmap& p : larger_) {
+        const bool fits = p.width() >= device.width() && p.height() >= device.height();
+        const bool bestFits = best->width() >= device.width() && best->height() >= device.height();
+        if (p.size() == device)
+            return p;
+        if (fits ? (!bestFits || p.width() < best->width()) : (!bestFits && p.width() > best->width()))
+            best = &p;
+    }
+    return *best;
+}
 
 Picture LoadPicture(const QString& path)
 {
@@ -13,7 +28,19 @@ Picture LoadPicture(const QString& path)
     QImage image = reader.read();
     if (image.isNull())
         Raise(ErrInvalidPicture);
-    return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)));
+    std::vector<QPixmap> larger;
+    const auto add = [&](const QImage& more) {
+        if (!more.isNull() && more.width() > image.width() && more.height() > image.height())
+            larger.push_back(QPixmap::fromImage(more));
+    };
+    while (reader.jumpToNextImage())
+        add(reader.read());
+    // The same picture for 2x screens, beside the file as "name@2x.png".
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString twice = (dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path) + QStringLiteral("@2x.png");
+    if (QFile::exists(twice))
+        add(QImage(twice));
+    return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)), std::move(larger));
 }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace forms {
 
@@ -12,17 +13,26 @@ namespace forms {
 class PictureData {
 public:
     explicit PictureData(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
+    // A picture drawn at several sizes: the first gives the picture its size, the others are
+    // the same picture for denser screens.
+    PictureData(QPixmap pixmap, std::vector<QPixmap> larger) : pixmap_(std::move(pixmap)), larger_(std::move(larger)) {}
 
     const QPixmap& Pixmap() const { return pixmap_; }
     QSize SizePixels() const { return pixmap_.deviceIndependentSize().toSize(); }
+    // The image to draw into that many device pixels: the one of exactly that size, else the
+    // smallest one larger, else the largest there is.
+    const QPixmap& PixmapFor(QSize device) const;
 
 private:
     QPixmap pixmap_;
+    std::vector<QPixmap> larger_;
 };
 
 using Picture = std::shared_ptr<const PictureData>;
 
-// Loads the first image of an ICO file (or any image Qt reads); fails with Invalid picture.
+// Loads an ICO file (or any image Qt reads); fails with Invalid picture. The first image is the
+// picture; the file's larger images of the same picture, and a "name@2x.png" beside the file,
+// come with it for scaled screens.
 Picture LoadPicture(const QString& path);
 
 }  // namespace forms

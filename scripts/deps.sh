@@ -7,7 +7,7 @@ set -euo pipefail
 
 die() { echo "deps.sh: $*" >&2; exit 1; }
 
-build_pkgs=(cmake g++ make qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
+build_pkgs=(cmake g++ make qt6-base-dev qt6-base-private-dev libgl-dev libxkbcommon-dev libxcb1-dev
             fonts-dejavu-core pkg-config)
 # Window tests need a virtual X server and a real window manager (frame
 # extents, Alt+F4, close requests); clang's runtime libraries are there for
@@ -17,7 +17,8 @@ build_pkgs=(cmake g++ make qt6-base-dev libgl-dev libxkbcommon-dev libxcb1-dev
 test_pkgs=("${build_pkgs[@]}" xvfb xauth openbox xdotool x11-utils wmctrl
            imagemagick clang libclang-rt-14-dev
            dpkg-dev file lintian appstream desktop-file-utils
-           dbus at-spi2-core python3-pyatspi procps)
+           dbus at-spi2-core python3-pyatspi procps
+           librsvg2-bin x11-xserver-utils)
 # The window tests also run under other desktops: metacity and xfwm4 (with its
 # settings daemon, which needs a session bus) on Xvfb, and Weston's headless
 # compositor with XWayland.

@@ -15,7 +15,8 @@
 #             (without it xfwm4 has no Alt+Tab and refuses activation requests)
 #   weston    Weston's headless compositor with XWayland; Weston's own X
 #             window manager manages the X windows
-# xsession_desktops lists them. Both functions may be called again
+# xsession_desktops lists them. XSESSION_SCREEN sets an Xvfb screen's size and
+# depth (default 1280x1024x24). Both functions may be called again
 # harmlessly. Installing a trap that calls xsession_stop is left to the
 # caller, who knows its own exit paths.
 
@@ -124,7 +125,7 @@ _xsession_bus_child() {
 # accepts connections: two sessions starting at once cannot take the same one.
 _xsession_start_xvfb() {
   local deadline n=""
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1280x1024x24}" -nolisten tcp \
     3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
   XSESSION_XVFB_PID=$!
   deadline=$(( $(_xsession_now_us) + 20000000 ))

@@ -136,6 +136,8 @@ private slots:
     void landmarkPixels_data();
     void landmarkPixels();
     void desktopPngMatchesAppIcon();
+    void largerImages_data();
+    void largerImages();
 };
 
 void TestResources::icons_data()
@@ -300,6 +302,49 @@ void TestResources::desktopPngMatchesAppIcon()
                 QVERIFY2((p & 0xFFFFFF) == (i & 0xFFFFFF), where.constData());
         }
     }
+}
+
+void TestResources::largerImages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+    // The demo's icons for 2x screens, embedded beside their ICO files.
+    for (const char* name : {"icon_a", "icon_b", "icon_c", "icon_d"})
+        QTest::newRow(name) << QStringLiteral(":/picpopup/%1@2x.png").arg(QLatin1String(name)) << 32;
+    // The desktop's larger application icons, installed from the tree.
+    for (int size : {48, 64, 128, 256})
+        QTest::newRow(qPrintable(QStringLiteral("picpopup-%1").arg(size)))
+            << QStringLiteral(PICPOPUP_RESOURCES_DIR "/icons/picpopup-%1.png").arg(size) << size;
+}
+
+// A larger image is the same picture: where it is opaque, so is the 16 or 32 pixel one it
+// stands beside, taken at the same place, and it has both transparent and opaque pixels.
+void TestResources::largerImages()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    QImage image(path, "png");
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY(image.hasAlphaChannel());
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QString base = size == 32 ? QString(path).replace(QStringLiteral("@2x.png"), QStringLiteral(".ico"))
+                                    : QStringLiteral(":/picpopup/app.ico");
+    const QImage small = loadImage(base, size == 32 ? 0 : 1);
+    QVERIFY2(!small.isNull(), qPrintable(base));
+    int transparent = 0, opaque = 0, agree = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int a = qAlpha(image.pixel(x, y));
+            transparent += a == 0;
+            opaque += a == 255;
+            if (a == 255)
+                agree += qAlpha(small.pixel(x * small.width() / size, y * small.height() / size)) == 255;
+        }
+    }
+    QVERIFY(transparent > 0 && opaque > 0);
+    // Edges differ by a pixel between sizes; the body of the picture does not.
+    QVERIFY2(agree >= opaque * 9 / 10, qPrintable(QStringLiteral("%1 of %2 opaque pixels agree").arg(agree).arg(opaque)));
 }
 
 QTEST_GUILESS_MAIN(TestResources)

@@ -1,0 +1,96 @@
+#include "DevicePlacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <qpa/qplatformcursor.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
+
+namespace forms {
+
+namespace {
+
+struct CursorReading {
+    QPoint logical;
+    QPoint device;
+    const QScreen* screen = nullptr;
+};
+
+CursorReading lastCursor;
+
+int Nearest(qreal v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// A screen's logical and native rectangles share their top-left corner in Qt's model; inside a
+// screen, logical pixels are native ones divided by its scale factor.
+QPoint ToDevice(const QPoint& logical, const QScreen& screen)
+{
+    const QPoint origin = screen.geometry().topLeft();
+    const QPoint native = screen.handle() ? screen.handle()->geometry().topLeft() : origin;
+    const qreal f = screen.devicePixelRatio();
+    return native + QPoint(Nearest((logical.x() - origin.x()) * f), Nearest((logical.y() - origin.y()) * f));
+}
+
+QPoint ToLogical(const QPoint& device, const QScreen& screen)
+{
+    const QPoint origin = screen.geometry().topLeft();
+    const QPoint native = screen.handle() ? screen.handle()->geometry().topLeft() : origin;
+    const qreal f = screen.devicePixelRatio();
+    return origin + QPoint(Nearest((device.x() - native.x()) / f), Nearest((device.y() - native.y()) / f));
+}
+
+}  // namespace
+
+bool ReadCursor(QPoint& logical)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return false;
+    const QPlatformScreen* platform = primary->handle();
+    const QPlatformCursor* cursor = platform ? platform->cursor() : nullptr;
+    if (!cursor) {
+        logical = QCursor::pos();
+        lastCursor = CursorReading{logical, ToDevice(logical, *primary), primary};
+        return true;
+    }
+    const QPoint device = cursor->pos();
+    const QPlatformScreen* under = platform->screenForPosition(device);
+    const QScreen* screen = under && under->screen() ? under->screen() : primary;
+    logical = ToLogical(device, *screen);
+    lastCursor = CursorReading{logical, device, screen};
+    return true;
+}
+
+QPoint DevicePointFor(const QPoint& logical)
+{
+    const QScreen* screen = QGuiApplication::screenAt(logical);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return logical;
+    QPoint device = ToDevice(logical, *screen);
+    // Only ever within the logical pixel: the cursor's device pixel lies inside it.
+    if (lastCursor.screen == screen) {
+        if (logical.x() == lastCursor.logical.x())
+            device.setX(lastCursor.device.x());
+        if (logical.y() == lastCursor.logical.y())
+            device.setY(lastCursor.device.y());
+    }
+    return device;
+}
+
+void PlaceOnDevicePixel(QWidget& window, const QPoint& device)
+{
+    QWindow* handle = window.windowHandle();
+    QPlatformWindow* platform = handle ? handle->handle() : nullptr;
+    if (!platform)
+        return;
+    const QRect now = platform->geometry();
+    if (now.topLeft() != device)
+        platform->setGeometry(QRect(device, now.size()));
+}
+
+}  // namespace forms

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+namespace forms {
+
+// The cursor and window positions on device pixels. The layer's pixels are logical ones; at a
+// scale factor above 1 a logical pixel spans several device pixels, so a cursor read in logical
+// pixels and a window placed at that point would land up to a device pixel away from the
+// cursor. The layer remembers which device pixel the cursor was on when it was last read, and a
+// window placed at that logical point gets its corner on exactly that device pixel, on whatever
+// monitor and at whatever scale that monitor has.
+
+// Reads the cursor in logical pixels and remembers its device pixel. False when there is no
+// screen to read it on.
+bool ReadCursor(QPoint& logical);
+
+// The device pixel, in the window system's coordinates, for a window corner at that logical
+// point.
+QPoint DevicePointFor(const QPoint& logical);
+
+// Moves a shown or hidden top-level window so that its corner is on that device pixel, keeping
+// its size; does nothing while it has no native window or is there already.
+void PlaceOnDevicePixel(QWidget& window, const QPoint& device);
+
+}  // namespace forms
