@@ -73,4 +73,21 @@ QRect FakePointer::WindowRect(unsigned long window)
     return r;
 }
 
+unsigned long FakePointer::WindowUnderPointer()
+{
+    xcb_window_t w = root_;
+    // Down through the window manager's frames to the window that would take a press.
+    for (int depth = 0; depth < 32; ++depth) {
+        xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, w), nullptr);
+        if (!p)
+            return 0;
+        const xcb_window_t child = p->child;
+        std::free(p);
+        if (child == XCB_NONE)
+            return w;
+        w = child;
+    }
+    return w;
+}
+
 }  // namespace bench

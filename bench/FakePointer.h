@@ -28,6 +28,8 @@ public:
     // The window's rectangle on the screen as the server has it now (empty if it is gone).
     QRect WindowRect(unsigned long window);
     QRect ScreenRect() const { return screen_; }
+    // The deepest window under the pointer now (0 if the server does not say).
+    unsigned long WindowUnderPointer();
 
 private:
     xcb_connection_t* c_ = nullptr;

@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 namespace bench {
 
@@ -242,6 +243,16 @@ public:
         pointer_.MoveTo(pressAt_.x(), pressAt_.y());
         pointer_.Sync();
         Settle();
+        // A managed menu that was just hidden may still have its window manager's frame on the
+        // screen for a moment; a press then would land on the frame.
+        const auto ready = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (pointer_.WindowUnderPointer() != NativeId(&host_)) {
+            if (Clock::now() > ready)
+                Fail(std::string(m.Name()) + " N=" + std::to_string(n) + " " + kind +
+                     ": the window to press on never came back under the pointer");
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            usleep(2000);
+        }
         host_.onRightPress = [&m] { m.ShowAtCursor(); };
         const int presses = host_.presses;
         const size_t from = watch_.Count();
