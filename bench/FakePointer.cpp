@@ -90,4 +90,17 @@ unsigned long FakePointer::WindowUnderPointer()
     return w;
 }
 
+bool FakePointer::PointerGrabbedElsewhere()
+{
+    xcb_grab_pointer_reply_t* g = xcb_grab_pointer_reply(
+        c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+        nullptr);
+    const bool elsewhere = g && g->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    if (g && g->status == XCB_GRAB_STATUS_SUCCESS)
+        xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    std::free(g);
+    Sync();
+    return elsewhere;
+}
+
 }  // namespace bench

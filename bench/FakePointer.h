@@ -30,6 +30,8 @@ public:
     QRect ScreenRect() const { return screen_; }
     // The deepest window under the pointer now (0 if the server does not say).
     unsigned long WindowUnderPointer();
+    // Whether another client holds the pointer grabbed (a press then goes to that client).
+    bool PointerGrabbedElsewhere();
 
 private:
     xcb_connection_t* c_ = nullptr;

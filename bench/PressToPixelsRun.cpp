@@ -14,6 +14,7 @@
 #include "PicPopup.h"
 #include "PressToPixels.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -149,6 +150,26 @@ private:
     QPointer<QWidget> window_;
 };
 
+// The button presses the X server delivered to this program, whichever widget Qt then gave
+// them to: tells a press that never arrived from one that arrived and went elsewhere.
+class ServerPresses : public QAbstractNativeEventFilter {
+public:
+    int count = 0;
+    unsigned long lastWindow = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+            ++count;
+            lastWindow = reinterpret_cast<const xcb_button_press_event_t*>(e)->event;
+        }
+        return false;
+    }
+};
+
 class Menu {
 public:
     virtual ~Menu() = default;
@@ -220,6 +241,7 @@ public:
                 &why))
             Fail(why);
         qApp->installEventFilter(&firstPaint_);
+        qApp->installNativeEventFilter(&serverPresses_);
 
         host_.setWindowTitle(QStringLiteral("press-to-pixels host"));
         host_.setGeometry(60, 60, 480, 360);
@@ -255,6 +277,7 @@ public:
         }
         host_.onRightPress = [&m] { m.ShowAtCursor(); };
         const int presses = host_.presses;
+        const int serverPresses = serverPresses_.count;
         const size_t from = watch_.Count();
         firstPaint_.Arm();
 
@@ -292,7 +315,14 @@ public:
                 }
             }
             if (!done && Clock::now() > deadline) {
-                std::string state = host_.presses == presses ? "the press never reached the window"
+                char where[200];
+                std::snprintf(where, sizeof where,
+                              " (the server delivered %d press(es) to this program, the last to window 0x%lx; the "
+                              "host is 0x%lx; the window under the pointer is 0x%lx; %s)",
+                              serverPresses_.count - serverPresses, serverPresses_.lastWindow, NativeId(&host_),
+                              pointer_.WindowUnderPointer(),
+                              pointer_.PointerGrabbedElsewhere() ? "another client holds a pointer grab" : "no grab");
+                std::string state = host_.presses == presses ? "the press never reached the window" + std::string(where)
                     : !firstPaint_.Began()                   ? "the menu never began to paint"
                     : target.isEmpty()                       ? "the menu's window is not on the screen"
                                                              : "the menu's rectangle was never wholly drawn";
@@ -342,6 +372,7 @@ private:
     DamageWatch watch_;
     Host host_;
     FirstPaint firstPaint_;
+    ServerPresses serverPresses_;
     QPoint pressAt_;
 };
 
