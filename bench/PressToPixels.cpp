@@ -9,10 +9,12 @@ namespace bench {
 
 const char* const kPressColdMeasure = "press to pixels cold, ms";
 const char* const kPressWarmMeasure = "press to pixels warm, ms";
+const char* const kPressFirstMeasure = "press to pixels, first menu of a process, ms";
 const char* const kPressUsage =
     "  press to pixels (xcb only; --only=press selects them):\n"
     "  --press-sizes=6,1000,32767  --press-reps=K (cold shows per size; N=32767: --press-reps-large=K)\n"
-    "  --press-warm=K (warm shows after each cold one)  --no-press\n";
+    "  --press-warm=K (warm shows after each cold one)  --press-first-runs=K (fresh processes per menu\n"
+    "  and size for the first menu of a process)  --no-press\n";
 
 namespace {
 
@@ -49,6 +51,15 @@ bool ParsePressArgument(const std::string& arg, PressPlan& plan)
         plan.reps = plan.repsLarge = Positive(arg.substr(13));
     else if (StartsWith(arg, "--press-warm="))
         plan.warm = Positive(arg.substr(13));
+    else if (StartsWith(arg, "--press-first-runs="))
+        plan.firstRuns = std::max(0, std::atoi(arg.c_str() + 19));
+    else if (StartsWith(arg, "--press-child=")) {
+        // internal: --press-child=picpopup,6
+        const std::string v = arg.substr(14);
+        const size_t comma = v.find(',');
+        plan.childImpl = v.substr(0, comma);
+        plan.childN = comma == std::string::npos ? 6 : std::atoi(v.c_str() + comma + 1);
+    }
     else
         return false;
     return true;
@@ -59,6 +70,7 @@ void MakeSmokePlan(PressPlan& plan)
     plan.sizes = {6, 1000};
     plan.reps = plan.repsLarge = 1;
     plan.warm = 1;
+    plan.firstRuns = 1;
 }
 
 void PrintPressTargets(const MedianOf& median)
@@ -76,14 +88,17 @@ void PrintPressTargets(const MedianOf& median)
         int n;
         double limit;
     };
+    // The first menu of a process is a cold show as well, one that also pays for the process's
+    // first use of the style and the fonts.
     for (const Ratio& r : {Ratio{kPressWarmMeasure, 6, 0.8}, Ratio{kPressColdMeasure, 6, 0.5},
-                           Ratio{kPressWarmMeasure, 1000, 0.5}, Ratio{kPressColdMeasure, 1000, 0.5}}) {
+                           Ratio{kPressFirstMeasure, 6, 0.5}, Ratio{kPressWarmMeasure, 1000, 0.5},
+                           Ratio{kPressColdMeasure, 1000, 0.5}, Ratio{kPressFirstMeasure, 1000, 0.5}}) {
         double p = 0, q = 0;
         if (median(r.measure, r.n, "PicPopup", &p) && median(r.measure, r.n, "QMenu", &q) && q > 0)
             line(p / q <= r.limit, std::string(r.measure) + " at N=" + std::to_string(r.n) + " ≤ " + fmt(r.limit) +
                                        "× QMenu: " + fmt(p / q) + "×");
     }
-    for (const char* m : {kPressColdMeasure, kPressWarmMeasure}) {
+    for (const char* m : {kPressFirstMeasure, kPressColdMeasure, kPressWarmMeasure}) {
         double p = 0;
         if (median(m, 32767, "PicPopup", &p))
             line(p <= 16.7, std::string("PicPopup ") + m + " at N=32767 within one 60 Hz frame (16.7 ms): " + fmt(p) +

@@ -23,8 +23,13 @@ struct PressPlan {
     int reps = 9;       // cold shows of each menu at each size; each is followed by `warm` warm ones
     int repsLarge = 5;  // the same for N = 32767
     int warm = 3;
+    int firstRuns = 5;  // fresh processes per menu and size for the first show in a process
     bool pic = true, qmenu = true;
+    bool warmup = true;  // an unrecorded round first, as the in-process rows have
     bool verbose = false;
+    // Set in a child run: the one menu ("picpopup" or "qmenu") and size whose first show it measures.
+    std::string childImpl;
+    int childN = 0;
 };
 
 struct PressSample {
@@ -36,6 +41,7 @@ struct PressSample {
 
 extern const char* const kPressColdMeasure;
 extern const char* const kPressWarmMeasure;
+extern const char* const kPressFirstMeasure;
 extern const char* const kPressUsage;
 
 // Takes the options of these rows; false for an argument that is not one of them.
@@ -49,6 +55,10 @@ std::string PressToPixelsMissing();
 // Runs the plan on the current display. A failure (no XTest, a menu that never appears within
 // its deadline) is reported on stderr and ends the program with status 2, as the other rows do.
 std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+
+// In a child run (childImpl set): measures that one first show, prints it for the parent and
+// ends the process. Returns only if this is not a child run.
+void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
 
 // Prints the targets of these rows, met or missed, from the medians `median` finds.
 using MedianOf = std::function<bool(const std::string& measure, int n, const std::string& impl, double* value)>;

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -99,7 +101,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         ++paints;
-        QPainter(this).fillRect(rect(), QColor(0xd4, 0xd0, 0xc8));
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xd4, 0xd0, 0xc8));
+        // A line of text, as a program's window has, so that the fonts are in use before any menu.
+        p.drawText(QPoint(200, 40), QStringLiteral("Right-click here"));
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -289,6 +294,7 @@ public:
         heartbeat.start(50);
         QRect target;
         size_t reports = 0;
+        std::string counted;  // for --verbose: the reports that completed the rectangle
         Clock::time_point end;
         bool done = false;
         while (!done) {
@@ -302,10 +308,17 @@ public:
                     const QRegion whole(target);
                     const std::vector<DamageWatch::Report> got = watch_.Since(from);
                     reports = got.size();
+                    counted.clear();
                     for (const DamageWatch::Report& r : got) {
                         if (r.at < firstPaint_.At())
                             continue;
                         covered += r.rect & target;
+                        if (plan_.verbose) {
+                            char one[64];
+                            std::snprintf(one, sizeof one, " %dx%d+%d+%d at %.2f", r.rect.width(), r.rect.height(),
+                                          r.rect.x(), r.rect.y(), Ms(t0, r.at));
+                            counted += one;
+                        }
                         if ((whole - covered).isEmpty()) {
                             end = r.at;
                             done = true;
@@ -337,9 +350,9 @@ public:
         if (plan_.verbose)
             std::fprintf(stderr,
                          "  %s N=%d %s: press reached the window at %.2f ms, paint began at %.2f ms, the menu's "
-                         "%dx%d at %d,%d drawn at %.2f ms\n",
+                         "%dx%d at %d,%d drawn at %.2f ms, by%s\n",
                          m.Name(), n, kind, Ms(t0, host_.pressedAt), Ms(t0, firstPaint_.At()), target.width(),
-                         target.height(), target.x(), target.y(), Ms(t0, end));
+                         target.height(), target.x(), target.y(), Ms(t0, end), counted.c_str());
         return Ms(t0, end);
     }
 
@@ -378,6 +391,47 @@ private:
 
 }  // namespace
 
+void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon)
+{
+    if (plan.childImpl.empty())
+        return;
+    Runner runner(plan);
+    runner.Start();
+    PicMenu pic(picture);
+    QtMenu qmenu(icon);
+    Menu& m = plan.childImpl == "qmenu" ? static_cast<Menu&>(qmenu) : pic;
+    m.Build(plan.childN);
+    Settle();
+    std::printf("PRESSFIRST %.6f\n", runner.Measure(m, plan.childN, "first of the process"));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+namespace {
+
+// The first show in a fresh process of this program, which measures it and prints the figure.
+double FirstOfProcess(const char* impl, int n, bool verbose)
+{
+    QProcess child;
+    child.setProcessChannelMode(verbose ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--platform"), QStringLiteral("xcb"),
+                 QStringLiteral("--press-child=%1,%2").arg(QLatin1String(impl)).arg(n)});
+    if (!child.waitForFinished(static_cast<int>(2 * kWaitSeconds * 1000))) {
+        child.kill();
+        child.waitForFinished(5000);
+        Fail(std::string("a child run for the first ") + impl + " of a process did not end within its deadline");
+    }
+    const QByteArray out = child.readAllStandardOutput();
+    const int at = out.indexOf("PRESSFIRST ");
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || at < 0)
+        Fail(std::string("a child run for the first ") + impl + " of a process failed: " +
+             child.readAllStandardError().toStdString());
+    return std::strtod(out.constData() + at + 11, nullptr);
+}
+
+}  // namespace
+
 std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon)
 {
     std::vector<PressSample> out;
@@ -389,9 +443,9 @@ std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Pi
     QtMenu qmenu(icon);
     // Unrecorded: the process-wide first uses (style, fonts, the window manager's first map of
     // a menu) are paid here, not by whichever menu comes first.
-    if (plan.pic)
+    if (plan.pic && plan.warmup)
         runner.Round(pic, 6, false, out);
-    if (plan.qmenu)
+    if (plan.qmenu && plan.warmup)
         runner.Round(qmenu, 6, false, out);
     for (int n : plan.sizes) {
         if (n < 1 || n > 32767)
@@ -408,6 +462,22 @@ std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Pi
                     runner.Round(*m, n, true, out);
         }
     }
+    // Each in a process of its own, which does nothing else before; alternating as above.
+    for (int n : plan.sizes)
+        for (int run = 0; run < plan.firstRuns; ++run) {
+            std::fprintf(stderr, "press to pixels, first menu of a process, N=%d run %d/%d\n", n, run + 1,
+                         plan.firstRuns);
+            const char* order[2] = {"picpopup", "qmenu"};
+            if (run % 2)
+                std::swap(order[0], order[1]);
+            for (const char* impl : order) {
+                const bool isPic = std::strcmp(impl, "picpopup") == 0;
+                if (isPic ? plan.pic : plan.qmenu) {
+                    const double ms = FirstOfProcess(impl, n, plan.verbose);
+                    out.push_back({kPressFirstMeasure, n, isPic ? "PicPopup" : "QMenu", ms});
+                }
+            }
+        }
     return out;
 }
 

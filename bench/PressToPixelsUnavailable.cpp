@@ -9,6 +9,8 @@ std::string PressToPixelsMissing()
     return "built without the xcb XTest and DAMAGE libraries (libxcb-xtest0-dev, libxcb-damage0-dev)";
 }
 
+void RunPressChildIfAsked(const PressPlan&, const forms::Picture&, const QIcon&) {}
+
 std::vector<PressSample> RunPressToPixels(const PressPlan&, const forms::Picture&, const QIcon&) { return {}; }
 
 }  // namespace bench

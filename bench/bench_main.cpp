@@ -155,6 +155,7 @@ Options ParseOptions(int argc, char** argv)
         bench::MakeSmokePlan(o.press);
     }
     o.press.verbose = o.verbose;
+    o.press.warmup = o.warmup;
     if (!o.onlyImpl.empty()) {
         o.press.pic = o.onlyImpl.count("picpopup") > 0;
         o.press.qmenu = o.onlyImpl.count("qmenu") > 0;
@@ -405,6 +406,7 @@ const MeasureInfo kMeasures[] = {
     {"RSS after first show, B/row", "memory"},
     {bench::kPressColdMeasure, "press"},
     {bench::kPressWarmMeasure, "press"},
+    {bench::kPressFirstMeasure, "press"},
 };
 
 // ---- Timed phases ----------------------------------------------------------------------------
@@ -934,6 +936,7 @@ int main(int argc, char** argv)
     // One icon for both menus, loaded once as a program would.
     const forms::Picture picture = forms::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
     const QIcon icon(picture->Pixmap());
+    bench::RunPressChildIfAsked(opt.press, picture, icon);
 
     PicSubject pic(picture);
     QMenuSubject qmenu(icon);
