@@ -2,6 +2,7 @@
 // caption "Item <i>", both painted), and the start-up of the demo against a bare Qt program.
 // Prints a Markdown table; progress goes to stderr. Run with --help for the options.
 #include "PicPopup.h"
+#include "PressToPixels.h"
 
 #include "forms/Picture.h"
 
@@ -57,6 +58,7 @@ struct Options {
     std::string platform = "offscreen";
     std::set<std::string> onlyImpl, onlyMeasure;
     std::set<int> onlyN;
+    bench::PressPlan press;  // on xcb only
 };
 
 const char* const kUsage =
@@ -123,7 +125,8 @@ Options ParseOptions(int argc, char** argv)
                 const std::string tok = rest.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
                 if (tok == "picpopup" || tok == "qmenu")
                     o.onlyImpl.insert(tok);
-                else if (tok == "build" || tok == "show" || tok == "hover" || tok == "memory" || tok == "startup")
+                else if (tok == "build" || tok == "show" || tok == "hover" || tok == "memory" || tok == "startup" ||
+                         tok == "press")
                     o.onlyMeasure.insert(tok);
                 else if (!tok.empty() && tok.find_first_not_of("0123456789") == std::string::npos)
                     o.onlyN.insert(std::atoi(tok.c_str()));
@@ -135,8 +138,10 @@ Options ParseOptions(int argc, char** argv)
                     break;
                 pos = comma + 1;
             }
+        } else if (bench::ParsePressArgument(a, o.press)) {
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(bench::kPressUsage, stdout);
             std::exit(0);
         } else {
             std::fprintf(stderr, "picpopup-bench: unknown argument '%s'\n%s", a.c_str(), kUsage);
@@ -147,6 +152,22 @@ Options ParseOptions(int argc, char** argv)
         o.sizes = {6, 100};
         o.reps = o.repsLarge = 1;
         o.startup = false;
+        bench::MakeSmokePlan(o.press);
+    }
+    o.press.verbose = o.verbose;
+    o.press.warmup = o.warmup;
+    if (!o.onlyImpl.empty()) {
+        o.press.pic = o.onlyImpl.count("picpopup") > 0;
+        o.press.qmenu = o.onlyImpl.count("qmenu") > 0;
+    }
+    if (!o.onlyMeasure.empty() && !o.onlyMeasure.count("press"))
+        o.press.enabled = false;
+    if (!o.onlyN.empty()) {
+        std::vector<int> kept;
+        for (int n : o.press.sizes)
+            if (o.onlyN.count(n))
+                kept.push_back(n);
+        o.press.sizes = kept;
     }
     if (!o.onlyN.empty()) {
         std::vector<int> kept;
@@ -161,7 +182,9 @@ Options ParseOptions(int argc, char** argv)
     // Start-up compares two programs, so it runs unless the filters leave it out.
     if (!o.onlyMeasure.empty() && !o.onlyMeasure.count("startup"))
         o.startup = false;
-    if (o.onlyMeasure.size() == 1 && o.onlyMeasure.count("startup"))
+    // The in-process rows run unless the filters ask only for rows of other kinds.
+    const auto notInProcess = [](const std::string& m) { return m == "startup" || m == "press"; };
+    if (!o.onlyMeasure.empty() && std::all_of(o.onlyMeasure.begin(), o.onlyMeasure.end(), notInProcess))
         o.sizes.clear();
     return o;
 }
@@ -381,6 +404,9 @@ const MeasureInfo kMeasures[] = {
     {"heap after first show, B/row", "memory"},
     {"RSS after build, B/row", "memory"},
     {"RSS after first show, B/row", "memory"},
+    {bench::kPressColdMeasure, "press"},
+    {bench::kPressWarmMeasure, "press"},
+    {bench::kPressFirstMeasure, "press"},
 };
 
 // ---- Timed phases ----------------------------------------------------------------------------
@@ -815,6 +841,15 @@ std::string CpuModel()
     return "unknown";
 }
 
+// The 1, 5 and 15 minute load averages: other work on the machine moves the figures.
+std::string LoadAverage()
+{
+    std::ifstream f("/proc/loadavg");
+    std::string a, b, c;
+    f >> a >> b >> c;
+    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
+}
+
 void PrintTargets(const Results& res)
 {
     std::puts("");
@@ -856,6 +891,11 @@ void PrintTargets(const Results& res)
                 line(r <= 0.5, std::string(m) + " at N=" + std::to_string(n) + " ≤ 0.5× QMenu: " + Fmt(r) + "×");
     if (ratio("start-up, ms (exec → first paint)", 0, &r))
         line(r <= 1.2, "start-up ≤ 1.2× the bare Qt program: " + Fmt(r) + "×");
+    bench::PrintPressTargets([&](const std::string& m, int n, const std::string& impl, double* v) {
+        bool ok = false;
+        *v = Median(res, m, n, impl, &ok);
+        return ok;
+    });
 }
 
 }  // namespace
@@ -872,6 +912,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv)
 {
+    const std::string loadAtStart = LoadAverage();
     const Options opt = ParseOptions(argc, argv);
     if (!opt.verbose)
         previousHandler = qInstallMessageHandler(QuietHandler);
@@ -895,6 +936,7 @@ int main(int argc, char** argv)
     // One icon for both menus, loaded once as a program would.
     const forms::Picture picture = forms::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
     const QIcon icon(picture->Pixmap());
+    bench::RunPressChildIfAsked(opt.press, picture, icon);
 
     PicSubject pic(picture);
     QMenuSubject qmenu(icon);
@@ -944,6 +986,18 @@ int main(int argc, char** argv)
         }
     }
 
+    // Press to pixels needs the X server itself; offscreen has none.
+    std::string pressNote;
+    if (opt.press.enabled && !opt.press.sizes.empty()) {
+        if (!xcb)
+            pressNote = "not run: --platform xcb only";
+        else if (!(pressNote = bench::PressToPixelsMissing()).empty())
+            pressNote = "not run: " + pressNote;
+        else
+            for (const bench::PressSample& p : bench::RunPressToPixels(opt.press, picture, icon))
+                res.Add(p.measure, p.n, p.impl, p.ms);
+    }
+
     if (opt.startup) {
         const std::string dir = SelfDir();
         const std::string demo = dir + "/picpopup-bench-demo", bare = dir + "/picpopup-bench-bare";
@@ -965,8 +1019,14 @@ int main(int argc, char** argv)
     std::printf("picpopup-bench: Qt %s, platform %s, screen %dx%d, build type %s\n", qVersion(),
                 xcb ? "xcb" : "offscreen", screenRect.width(), screenRect.height(),
                 *PICPOPUP_BENCH_BUILD_TYPE ? PICPOPUP_BENCH_BUILD_TYPE : "(none)");
-    std::printf("machine: %ld CPUs, %s\n", cpus, CpuModel().c_str());
+    std::printf("machine: %ld CPUs, %s, load average %s at the start, %s at the end\n", cpus, CpuModel().c_str(),
+                loadAtStart.c_str(), LoadAverage().c_str());
     std::puts("each cell: median [min–max] ×repetitions");
+    if (!pressNote.empty())
+        std::printf("press to pixels: %s\n", pressNote.c_str());
+    else if (res.data.count(bench::kPressColdMeasure))
+        std::puts("press to pixels: an XTest right press on a plain window that shows the menu at the cursor, to "
+                  "the DAMAGE report that completes the menu's rectangle on the screen after its first paint");
     if (!opt.sizes.empty())
         std::printf("hover: rows spread over the first %d rows (which both menus show), or rows 2 and 3 for the next "
                     "row\n", visibleBoth);

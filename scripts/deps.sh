@@ -9,6 +9,9 @@ die() { echo "deps.sh: $*" >&2; exit 1; }
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-base-private-dev libgl-dev libxkbcommon-dev libxcb1-dev
             fonts-dejavu-core pkg-config)
+# The benchmark's press-to-pixels rows (XTest presses, DAMAGE reports); without
+# them it builds all the same and leaves those rows out.
+build_pkgs+=(libxcb-xtest0-dev libxcb-damage0-dev)
 # Window tests need a virtual X server and a real window manager (frame
 # extents, Alt+F4, close requests); clang's runtime libraries are there for
 # fuzzing; imagemagick takes screenshots. The Debian packages are built and checked with

@@ -107,6 +107,8 @@ run_step "fuzz run (60 s)" bash scripts/fuzz.sh 60
 bench_bin=build/bench/picpopup-bench
 if [[ -x $bench_bin ]]; then
   run_step "benchmark smoke run" "$bench_bin" --smoke
+  # The same on the X server, with the press-to-pixels rows (a real press to the menu's pixels).
+  run_step "benchmark smoke run on xcb" "$bench_bin" --smoke --platform xcb
 fi
 
 # --- Debian packages: built, checked by lintian, unpacked, and the unpacked demo run.

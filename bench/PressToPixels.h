@@ -1,0 +1,67 @@
+#pragma once
+
+// Press to pixels: what a user waits for between pressing the right button on a window and
+// seeing the menu it pops up. A real press is injected into the X server (XTest) and the clock
+// stops when the server reports (DAMAGE) that the menu's whole rectangle on the screen has been
+// drawn since the menu began to paint. PicPopup and QMenu, the same rows, in the same run.
+// Needs the xcb platform on a display with a window manager; built only where the xcb XTest and
+// DAMAGE libraries are present.
+
+#include "forms/Picture.h"
+
+#include <QIcon>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct PressPlan {
+    bool enabled = true;
+    std::vector<int> sizes{6, 1000, 32767};
+    int reps = 9;       // cold shows of each menu at each size; each is followed by `warm` warm ones
+    int repsLarge = 5;  // the same for N = 32767
+    int warm = 3;
+    int firstRuns = 5;  // fresh processes per menu and size for the first show in a process
+    bool pic = true, qmenu = true;
+    bool warmup = true;  // an unrecorded round first, as the in-process rows have
+    bool verbose = false;
+    // Set in a child run: the one menu ("picpopup" or "qmenu") and size whose first show it measures.
+    std::string childImpl;
+    int childN = 0;
+};
+
+struct PressSample {
+    std::string measure;
+    int n = 0;
+    std::string impl;  // "PicPopup" or "QMenu"
+    double ms = 0;
+};
+
+extern const char* const kPressColdMeasure;
+extern const char* const kPressWarmMeasure;
+extern const char* const kPressFirstMeasure;
+extern const char* const kPressUsage;
+
+// Takes the options of these rows; false for an argument that is not one of them.
+bool ParsePressArgument(const std::string& arg, PressPlan& plan);
+// The quick check: both menus, N = 6 and 1000, one cold and one warm show each.
+void MakeSmokePlan(PressPlan& plan);
+
+// Empty if these rows were built in; otherwise why not.
+std::string PressToPixelsMissing();
+
+// Runs the plan on the current display. A failure (no XTest, a menu that never appears within
+// its deadline) is reported on stderr and ends the program with status 2, as the other rows do.
+std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+
+// In a child run (childImpl set): measures that one first show, prints it for the parent and
+// ends the process. Returns only if this is not a child run.
+void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+
+// Prints the targets of these rows, met or missed, from the medians `median` finds.
+using MedianOf = std::function<bool(const std::string& measure, int n, const std::string& impl, double* value)>;
+void PrintPressTargets(const MedianOf& median);
+
+}  // namespace bench

@@ -1,0 +1,16 @@
+// Stands in for the press-to-pixels run where the xcb XTest and DAMAGE libraries were missing at
+// configure time, so that the benchmark builds and runs everywhere else.
+#include "PressToPixels.h"
+
+namespace bench {
+
+std::string PressToPixelsMissing()
+{
+    return "built without the xcb XTest and DAMAGE libraries (libxcb-xtest0-dev, libxcb-damage0-dev)";
+}
+
+void RunPressChildIfAsked(const PressPlan&, const forms::Picture&, const QIcon&) {}
+
+std::vector<PressSample> RunPressToPixels(const PressPlan&, const forms::Picture&, const QIcon&) { return {}; }
+
+}  // namespace bench
