@@ -7,6 +7,7 @@ set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/window/lib.sh
 source "$here/lib.sh"
+needs_pointer
 # shellcheck source=tests/window/menu_focus.sh
 source "$here/menu_focus.sh"
 

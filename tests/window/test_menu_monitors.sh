@@ -9,6 +9,12 @@ set -euo pipefail
 demo=${1:?usage: test_menu_monitors.sh <picpopup-demo> [picpopup-demo-probe]}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 command -v xrandr >/dev/null 2>&1 || { echo "SKIP: xrandr not found (scripts/deps.sh test)"; exit 77; }
+# Its monitors are an Xvfb screen split with xrandr; Weston's XWayland has
+# outputs of its own that xrandr cannot split.
+if [[ ${XSESSION_DESKTOP:-openbox} == weston ]]; then
+  echo "SKIP: two monitors need an Xvfb screen to split (on weston)"
+  exit 77
+fi
 # shellcheck source=scripts/xsession.sh
 source "$root/scripts/xsession.sh"
 XSESSION_SCREEN=2560x1024x24 xsession_start || exit 1
