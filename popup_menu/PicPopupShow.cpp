@@ -53,7 +53,7 @@ void PicPopup::HideMenu()
             bool& flag;
             ~Done() { flag = false; }
         } done{raisingClosed_};
-        events_->MyMenu_Closed();
+        events_->Closed();
     }
 }
 

@@ -87,17 +87,17 @@ QString Line(const char* event, int32_t index, const QString& tag, int button = 
 
 struct Recorder : PicPopupEvents {
     QStringList log;
-    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
-    void MyMenu_Closed() override { log << QStringLiteral("Closed"); }
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
+    void Closed() override { log << QStringLiteral("Closed"); }
+    void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         log << Line("MouseDown", index, Tag, Button, Shift);
     }
-    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         log << Line("MouseUp", index, Tag, Button, Shift);
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
+    void MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
 };
 
 // ---- The reference model ------------------------------------------------------------------------

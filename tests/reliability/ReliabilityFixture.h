@@ -38,17 +38,17 @@ struct Recorder : PicPopupEvents {
         if (inside)
             inside(event, index);
     }
-    void MyMenu_Click(int32_t index, QString& Tag) override { Note(QStringLiteral("Click"), index, Tag); }
-    void MyMenu_Closed() override { Note(QStringLiteral("Closed"), -1, QString()); }
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t&, int16_t&) override
+    void Click(int32_t index, QString& Tag) override { Note(QStringLiteral("Click"), index, Tag); }
+    void Closed() override { Note(QStringLiteral("Closed"), -1, QString()); }
+    void MouseDown(int32_t index, QString& Tag, int16_t&, int16_t&) override
     {
         Note(QStringLiteral("MouseDown"), index, Tag);
     }
-    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t&, int16_t&) override
+    void MouseUp(int32_t index, QString& Tag, int16_t&, int16_t&) override
     {
         Note(QStringLiteral("MouseUp"), index, Tag);
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override { Note(QStringLiteral("MouseMove"), index, Tag); }
+    void MouseMove(int32_t index, QString& Tag) override { Note(QStringLiteral("MouseMove"), index, Tag); }
 };
 
 // Delivers what is pending, including the deletion of a window destroyed inside an event.

@@ -33,16 +33,16 @@ struct Counter : PicPopupEvents {
     long clicks = 0, closed = 0, moves = 0, downs = 0, ups = 0;
     int32_t lastClick = -1;
     QString lastClickTag;
-    void MyMenu_Click(int32_t index, QString& Tag) override
+    void Click(int32_t index, QString& Tag) override
     {
         ++clicks;
         lastClick = index;
         lastClickTag = Tag;
     }
-    void MyMenu_Closed() override { ++closed; }
-    void MyMenu_MouseDown(int32_t, QString&, int16_t&, int16_t&) override { ++downs; }
-    void MyMenu_MouseUp(int32_t, QString&, int16_t&, int16_t&) override { ++ups; }
-    void MyMenu_MouseMove(int32_t, QString&) override { ++moves; }
+    void Closed() override { ++closed; }
+    void MouseDown(int32_t, QString&, int16_t&, int16_t&) override { ++downs; }
+    void MouseUp(int32_t, QString&, int16_t&, int16_t&) override { ++ups; }
+    void MouseMove(int32_t, QString&) override { ++moves; }
 };
 
 long CyclesWanted()
