@@ -1,4 +1,5 @@
 #include "PicPopup.h"
+#include "PicPopupResources_p.h"
 
 #include "forms/Arith.h"
 #include "forms/NativeWindow.h"
@@ -65,6 +66,7 @@ PicPopup::Controls::Controls(const forms::Surface& s)
     Text1.setTabIndex(0);
 
     IMenu(0).Move(0, 0);
+    PicPopupInitResources();
     IMenu(0).setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
 
     LBLtop(0).Move(2400, 240, 1455, 60);
