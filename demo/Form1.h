@@ -24,9 +24,8 @@ public:
         forms::ControlArray<forms::Image> Image1;
     };
 
-    // For tests: the menu and the controls, without loading anything.
+    // For tests: the menu, without loading anything (the controls: forms::LoadedControls).
     PicPopup* Menu() const { return MyMenu.get(); }
-    Controls* LoadedControls() { return static_cast<Controls*>(LoadedControlSet()); }
 
 protected:
     forms::FormDesign Design() const override;

@@ -102,6 +102,7 @@ protected:
 
 private:
     friend class FormWindow;
+    friend class FormPrivate;
     enum class State { Created, Loading, Loaded, Unloaded };
 
     FormWindow& Window();

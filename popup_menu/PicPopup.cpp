@@ -1,4 +1,4 @@
-#include "PicPopup.h"
+#include "PicPopup_p.h"
 #include "PicPopupResources_p.h"
 
 #include "forms/Arith.h"
@@ -33,11 +33,6 @@ PicPopup::PicPopup()
     : LastMenu(0), NbSpaceAfterCaption(5), ForeColorOver(forms::sys::HighlightText),
       BackColorOver(forms::sys::Highlight), MaxWidth(90), NextTop(0), NbItem(0), NbSeparator(0)
 {
-}
-
-PicPopup::Controls* PicPopup::LoadedControls()
-{
-    return static_cast<Controls*>(LoadedControlSet());
 }
 
 // ---- Template -----------------------------------------------------------------------------

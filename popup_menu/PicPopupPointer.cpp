@@ -1,5 +1,5 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
-#include "PicPopup.h"
+#include "PicPopup_p.h"
 
 void PicPopup::RowEntered(int32_t index)
 {

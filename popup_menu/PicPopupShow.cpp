@@ -1,5 +1,5 @@
 // Showing, placing and hiding the menu window.
-#include "PicPopup.h"
+#include "PicPopup_p.h"
 
 #include "forms/Arith.h"
 #include "forms/NativeWindow.h"

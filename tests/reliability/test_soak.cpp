@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include "popup_menu/PicPopup_p.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define REL_ASAN 1
@@ -110,7 +111,7 @@ void TestSoak::showHoverClickShowHide()
     QCOMPARE(events.ups, cycles);
     QCOMPARE(events.clicks, cycles);
     QCOMPARE(events.closed, cycles + 1);
-    QCOMPARE(m.Inspect().NbItem, 5);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 5);
 
     const long growth = after - before;
     std::printf("soak: %ld cycles in %.1f s, RSS %ld KiB after warm-up (%ld cycles), %ld KiB at the end, "
