@@ -1,9 +1,12 @@
 // Showing, placing and hiding the menu window.
 #include "PicPopup_p.h"
+#include "PicPopupPlacement_p.h"
 
 #include "forms/Arith.h"
 #include "forms/NativeWindow.h"
 #include "forms/Screen.h"
+
+#include <QGuiApplication>
 
 using forms::Add32;
 
@@ -28,6 +31,7 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
         c.LBLtop(i).setWidth(caption.Width());
     }
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
+    picpopup::WarnIfCannotPlace(QGuiApplication::platformName());
     ShowOn(hWnd(), -1);
 }
 

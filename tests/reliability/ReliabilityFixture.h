@@ -7,6 +7,7 @@
 
 #include "forms/Error.h"
 #include "forms/Picture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
-#include "popup_menu/PicPopup_p.h"
 
 namespace rel {
 

@@ -5,11 +5,11 @@
 #include "ReliabilityFixture.h"
 
 #include "forms/NativeWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
 #include <functional>
-#include "popup_menu/PicPopup_p.h"
 
 using namespace rel;
 

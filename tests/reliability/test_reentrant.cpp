@@ -3,10 +3,10 @@
 // clicks row 2 (or, for Closed, while HideMenu runs). Each row runs in a child process, so a
 // crash fails only its own row.
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QTimer>
 #include <QtTest>
-#include "popup_menu/PicPopup_p.h"
 
 using namespace rel;
 

@@ -1,12 +1,12 @@
 // Soak: the sample menu shown, hovered, clicked and closed many times over. Memory must level
 // off after a warm-up and every cycle must still raise its events.
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
 #include <cstdio>
 #include <unistd.h>
-#include "popup_menu/PicPopup_p.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define REL_ASAN 1

@@ -1,6 +1,7 @@
 // The demonstration window on the offscreen platform: layout, popping the menu up, the log.
 #include "Form1.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -8,7 +9,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
-#include "popup_menu/PicPopup_p.h"
 
 namespace {
 

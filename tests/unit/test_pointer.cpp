@@ -1,6 +1,7 @@
 // Pointer tracking through real mouse events on the menu window: highlight, frame, events.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <QtTest>
-#include "popup_menu/PicPopup_p.h"
 
 using fixture::AddSampleRows;
 using fixture::Icon;

@@ -2,9 +2,9 @@
 #include "MenuFixture.h"
 
 #include "forms/Error.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
-#include "popup_menu/PicPopup_p.h"
 
 using fixture::AddSampleRows;
 using fixture::Icon;

@@ -4,13 +4,13 @@
 
 #include "forms/Error.h"
 #include "forms/NativeWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
-#include "popup_menu/PicPopup_p.h"
 
 using fixture::AddSampleRows;
 using fixture::Recorder;

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace forms {
+
+// The menu places top-level windows at screen coordinates, which Wayland does not allow: in a
+// Wayland session with XWayland at hand (an X display), use Qt's X11 platform unless the user
+// chose one with QT_QPA_PLATFORM. Must run before the QApplication exists.
+void PreferXWayland();
+
+}  // namespace forms

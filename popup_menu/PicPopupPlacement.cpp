@@ -1,0 +1,28 @@
+#include "PicPopupPlacement_p.h"
+
+#include <QtGlobal>
+#include <atomic>
+#include <cstdio>
+
+namespace picpopup {
+
+bool PlatformPlacesWindows(const QString& platformName)
+{
+    // "wayland", "wayland-egl", "wayland-xcomposite-glx", ...
+    return !platformName.startsWith(QLatin1String("wayland"));
+}
+
+bool WarnIfCannotPlace(const QString& platformName)
+{
+    static std::atomic<bool> warned{false};
+    if (PlatformPlacesWindows(platformName) || warned.exchange(true))
+        return false;
+    std::fprintf(stderr,
+                 "PicPopup: the Qt platform \"%s\" does not let a window choose its position, so menus "
+                 "appear where the compositor puts them. Call PicPopup::PreferXWayland() before creating "
+                 "the QApplication, or run with QT_QPA_PLATFORM=xcb.\n",
+                 platformName.toLocal8Bit().constData());
+    return true;
+}
+
+}  // namespace picpopup
