@@ -13,7 +13,9 @@ class PictureData {
 public:
     explicit PictureData(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
 
+    // The image, drawn at its device-independent size (16 x 16 logical pixels for a menu icon).
     const QPixmap& Pixmap() const { return pixmap_; }
+    // That size in logical pixels.
     QSize SizePixels() const { return pixmap_.deviceIndependentSize().toSize(); }
 
 private:
