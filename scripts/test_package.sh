@@ -17,6 +17,10 @@ prefix=$work/prefix
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 fail() { echo "test_package.sh: $*" >&2; exit 1; }
 
+# The README shows the example as it is.
+readme_example=$(awk '/The complete example/ {f=1} f && /^```cpp$/ {c=1; next} c && /^```$/ {exit} c' "$root/README.md")
+[[ $readme_example == "$(cat "$root/examples/main.cpp")" ]] || fail "README.md's example differs from examples/main.cpp"
+
 echo "--- install into $prefix"
 cmake -S "$root" -B "$work/lib" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DPICPOPUP_BUILD_TESTS=OFF -DPICPOPUP_BUILD_BENCH=OFF >/dev/null
@@ -61,9 +65,9 @@ pkg-config --exists --print-errors "picpopup >= 1.0" || fail "pkg-config does no
 read -r -a cflags <<<"$(pkg-config --cflags picpopup Qt6Test)"
 read -r -a libs <<<"$(pkg-config --libs picpopup Qt6Test)"
 mkdir -p "$work/pc"
-g++ -std=c++20 -fPIC -Wall -Wextra -Werror "${cflags[@]}" -Dmain=example_main -c "$root/examples/main.cpp" \
+g++ -std=c++20 -Wall -Wextra -Werror "${cflags[@]}" -Dmain=example_main -c "$root/examples/main.cpp" \
   -o "$work/pc/main.o"
-g++ -std=c++20 -fPIC -Wall -Wextra -Werror "${cflags[@]}" -c "$root/examples/example_test.cpp" \
+g++ -std=c++20 -Wall -Wextra -Werror "${cflags[@]}" -c "$root/examples/example_test.cpp" \
   -o "$work/pc/example_test.o"
 g++ "$work/pc/main.o" "$work/pc/example_test.o" -o "$work/pc/example_test" "${libs[@]}"
 run_example "$work/pc/example_test"
