@@ -59,7 +59,7 @@ void TestQtApi::iconOverloadsFillTheCell_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QPixmap>("source");
     QTest::addColumn<bool>("hasIcon");
-    QTest::addColumn<QSize>("devicePixels");  // of the stored picture
+    QTest::addColumn<QSize>("devicePixels");  // of the stored picture (an icon: at 1x)
 
     QTest::newRow("pixmap 16") << Kind::Pixmap << Filled(16, 16) << true << QSize(16, 16);
     QTest::newRow("pixmap 32 keeps its pixels") << Kind::Pixmap << Filled(32, 32) << true << QSize(32, 32);
@@ -94,7 +94,9 @@ void TestQtApi::iconOverloadsFillTheCell()
         return;
     const QSize side = pic->SizePixels();
     QCOMPARE(std::max(side.width(), side.height()), 16);
-    QCOMPARE(pic->Pixmap().size(), devicePixels);
+    // A QIcon is rendered for the screen: twice the pixels at 2x (the test runs at 1x and 2x).
+    const qreal dpr = kind == Kind::Icon ? qApp->devicePixelRatio() : 1.0;
+    QCOMPARE(pic->Pixmap().size(), devicePixels * dpr);
 }
 
 void TestQtApi::setItemWithQtIconsChangesTheRow()
