@@ -43,6 +43,13 @@ if(IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
 else()
   set(PICPOPUP_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
+# Qt built with reduce_relocations wants its users compiled as -fPIC (not just PIE: a PIE program
+# taking &QWidget::someSignal gets its own copy of the meta-object and crashes in the first
+# signal). Qt's CMake targets add it, Qt's pkg-config files do not, so ours does.
+set(PICPOPUP_PC_CFLAGS "")
+if(QT_FEATURE_reduce_relocations AND UNIX)
+  set(PICPOPUP_PC_CFLAGS " -fPIC")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/picpopup.pc.in ${PROJECT_BINARY_DIR}/picpopup.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/picpopup.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
