@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,6 +14,17 @@ void PreferXWayland()
         || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+QString PlatformName()
+{
+    return QGuiApplication::platformName();
+}
+
+bool PlatformPlacesWindows(const QString& platformName)
+{
+    // "wayland", "wayland-egl", "wayland-xcomposite-glx", ...
+    return !platformName.startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace forms

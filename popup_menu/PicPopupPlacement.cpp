@@ -1,21 +1,16 @@
 #include "PicPopupPlacement_p.h"
 
-#include <QtGlobal>
+#include "forms/Platform.h"
+
 #include <atomic>
 #include <cstdio>
 
 namespace picpopup {
 
-bool PlatformPlacesWindows(const QString& platformName)
-{
-    // "wayland", "wayland-egl", "wayland-xcomposite-glx", ...
-    return !platformName.startsWith(QLatin1String("wayland"));
-}
-
 bool WarnIfCannotPlace(const QString& platformName)
 {
     static std::atomic<bool> warned{false};
-    if (PlatformPlacesWindows(platformName) || warned.exchange(true))
+    if (forms::PlatformPlacesWindows(platformName) || warned.exchange(true))
         return false;
     std::fprintf(stderr,
                  "PicPopup: the Qt platform \"%s\" does not let a window choose its position, so menus "

@@ -2,37 +2,25 @@
 #include "PicPopup_p.h"
 
 #include "forms/Arith.h"
+#include "forms/PictureFromQt.h"
 #include "forms/Platform.h"
 #include "forms/Screen.h"
 
-#include <QGuiApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QPoint>
-#include <algorithm>
 
 namespace {
 
 // A row's icon cell, in logical pixels.
 constexpr int kIconCell = 16;
 
-// The pixmap shown in the 16 x 16 cell: same pixels, with the device pixel ratio that makes its
-// larger side 16 logical pixels, so a 32 x 32 pixmap is drawn sharp on a 2x screen.
-forms::Picture FromPixmap(QPixmap pixmap)
+forms::Picture FromPixmap(const QPixmap& pixmap)
 {
-    if (pixmap.isNull())
-        return nullptr;
-    const int side = std::max(pixmap.width(), pixmap.height());
-    pixmap.setDevicePixelRatio(static_cast<qreal>(side) / kIconCell);
-    return std::make_shared<const forms::PictureData>(std::move(pixmap));
+    return forms::PictureFromPixmap(pixmap, kIconCell);
 }
 
 forms::Picture FromIcon(const QIcon& icon)
 {
-    if (icon.isNull())
-        return nullptr;
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    return FromPixmap(icon.pixmap(QSize(kIconCell, kIconCell), dpr));
+    return forms::PictureFromIcon(icon, kIconCell);
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 
 #include "forms/Arith.h"
 #include "forms/NativeWindow.h"
+#include "forms/Platform.h"
 #include "forms/Screen.h"
-
-#include <QGuiApplication>
 
 using forms::Add32;
 
@@ -31,7 +30,7 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
         c.LBLtop(i).setWidth(caption.Width());
     }
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
-    picpopup::WarnIfCannotPlace(QGuiApplication::platformName());
+    picpopup::WarnIfCannotPlace(forms::PlatformName());
     ShowOn(hWnd(), -1);
 }
 

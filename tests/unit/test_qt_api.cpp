@@ -220,11 +220,11 @@ void TestQtApi::waylandIsReportedOnce()
     const QStringList placing{QStringLiteral("xcb"), QStringLiteral("offscreen"), QStringLiteral("windows"),
                               QStringLiteral("minimal")};
     for (const QString& p : placing) {
-        QVERIFY2(picpopup::PlatformPlacesWindows(p), qPrintable(p));
+        QVERIFY2(forms::PlatformPlacesWindows(p), qPrintable(p));
         QVERIFY(!picpopup::WarnIfCannotPlace(p));
     }
-    QVERIFY(!picpopup::PlatformPlacesWindows(QStringLiteral("wayland")));
-    QVERIFY(!picpopup::PlatformPlacesWindows(QStringLiteral("wayland-egl")));
+    QVERIFY(!forms::PlatformPlacesWindows(QStringLiteral("wayland")));
+    QVERIFY(!forms::PlatformPlacesWindows(QStringLiteral("wayland-egl")));
     QVERIFY(picpopup::WarnIfCannotPlace(QStringLiteral("wayland")));
     QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland")));
     QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland-egl")));
