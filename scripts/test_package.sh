@@ -45,17 +45,30 @@ run_example() {
   timeout 120 "$bin" || fail "$bin failed (status $?)"
 }
 
+# Every installed header compiles on its own.
+read -r -a qt_cflags <<<"$(pkg-config --cflags Qt6Widgets)"
+for h in $(cd "$prefix/include" && find picpopup -name '*.h' | sort); do
+  echo "#include <$h>" | g++ -std=c++20 -fPIC -Wall -Wextra -Werror -fsyntax-only -x c++ \
+    -I"$prefix/include" "${qt_cflags[@]}" - || fail "$h does not compile on its own"
+done
+
 echo "--- find_package(PicPopup 1.0 REQUIRED)"
 cmake -S "$root/examples" -B "$work/find" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/find" -j"$jobs" >/dev/null
 run_example "$work/find/example_test"
 
 echo "--- add_subdirectory next to a target named resources"
-cmake -S "$root/examples" -B "$work/sub" -DPICPOPUP_SOURCE_DIR="$root" >/dev/null
+cmake -S "$root/examples" -B "$work/sub" -DPICPOPUP_SOURCE_DIR="$root" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$work/sub" -j"$jobs" >/dev/null
 run_example "$work/sub/example_test"
 built=$(cd "$work/sub" && find . -type f -perm -u+x -name 'picpopup-*' -o -type f -name 'test_*' | sort)
 [[ $built == "./picpopup-example" ]] || fail "the subproject built more than the library: $built"
+# The program's own sources see PicPopup's public include folder, not its source tree.
+example_cmd=$(grep -F '"command"' "$work/sub/compile_commands.json" | grep -F "examples/main.cpp" | head -n 1)
+[[ -n $example_cmd ]] || fail "no compile command for examples/main.cpp"
+if grep -qE -- "-(I|isystem) ?$root( |/(forms|popup_menu|demo)\b)" <<<"$example_cmd"; then
+  fail "the subproject puts its source tree on the program's include path: $example_cmd"
+fi
 cmake --install "$work/sub" --prefix "$work/sub-prefix" >/dev/null
 [[ ! -e $work/sub-prefix ]] || fail "the subproject installed files into the program's prefix: $(find "$work/sub-prefix" -type f)"
 
