@@ -3,6 +3,7 @@
 // Prints a Markdown table; progress goes to stderr. Run with --help for the options.
 #include "PicPopup.h"
 #include "PressToPixels.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include "forms/Picture.h"
 
@@ -320,8 +321,8 @@ public:
     int VisibleRows() override { return std::min(n_, surface_->height() / 19); }
     bool Hits(const QPoint& p, int i) override
     {
-        return p.y() >= 19 * i && p.y() < 19 * i + 19 && p.y() < surface_->height() && menu_->LoadedControls() &&
-            i <= menu_->LoadedControls()->LBLmenu.UBound();
+        return p.y() >= 19 * i && p.y() < 19 * i + 19 && p.y() < surface_->height() && forms::LoadedControls(*menu_) &&
+            i <= forms::LoadedControls(*menu_)->LBLmenu.UBound();
     }
 
 private:

@@ -9,7 +9,6 @@
 
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/LibraryInstallStandIn.cmake)
 
 set(picpopup_debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
 set(picpopup_runtime_package picpopup-demo)

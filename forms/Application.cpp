@@ -3,6 +3,7 @@
 #include "Dispatch.h"
 #include "Form.h"
 #include "FormWindow.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -13,16 +14,10 @@ namespace forms {
 
 namespace {
 
-// The menu places top-level windows at screen coordinates, which Wayland does not allow: in a
-// Wayland session with XWayland at hand, use the X11 platform unless the user chose one.
+// Wayland cannot place the menu: use XWayland when there is one.
 void ChoosePlatform()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    PreferXWayland();
 }
 
 // Qt's own -platform option (or --platform) names the platform as well as QT_QPA_PLATFORM does.

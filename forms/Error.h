@@ -19,6 +19,7 @@ enum ErrorNumber : int32_t {
     ErrInvalidPicture = 481,     // "Invalid picture"
 };
 
+// What a failing call throws: the error number above and its message.
 class Error : public std::exception {
 public:
     Error(int32_t number, QString message);
@@ -33,6 +34,7 @@ private:
     std::string what_;
 };
 
+// Throw the Error of that number (with its standard message); of a missing array element.
 [[noreturn]] void Raise(int32_t number);
 [[noreturn]] void RaiseElementMissing(int32_t index);
 

@@ -12,6 +12,7 @@ namespace forms {
 // copying a control copies a pointer and measuring a caption needs no font set-up.
 class FontData {
 public:
+    // Use MakeFont.
     FontData(const QString& name, double points, int weight, int charset);
 
     const QFont& QtFont() const { return font_; }
@@ -43,6 +44,7 @@ private:
 
 using Font = std::shared_ptr<const FontData>;
 
+// A font by name, size in points, weight (400 normal, 700 bold) and character set.
 Font MakeFont(const QString& name, double points, int weight = 400, int charset = 0);
 // The default font of windows and their controls: the application's sans serif at 8 points.
 Font DefaultFont();

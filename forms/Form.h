@@ -38,8 +38,10 @@ public:
     Form& operator=(const Form&) = delete;
     virtual ~Form();
 
+    // Whether the window exists now; whether it was destroyed (for good).
     bool IsLoaded() const { return state_ == State::Loaded; }
     bool WasUnloaded() const { return state_ == State::Unloaded; }
+    // Creates the window and its controls, hidden, and runs Form_Load; nothing if loaded.
     void Load();
     // Runs the Unload handler, which may cancel; then destroys the window and its controls.
     // From inside an event of this form the Qt objects go at the end of the dispatch.
@@ -49,6 +51,7 @@ public:
     // Loads if needed, centres at the first show when the design asks for it, shows and
     // activates the window, with the focus on the control of lowest tab index.
     void Show();
+    // Hides the window (it stays loaded); Visible says whether it is shown.
     void Hide();
     bool Visible();
 
@@ -67,10 +70,12 @@ public:
     // The native window id; SetWindowPos accepts it.
     int32_t hWnd();
 
+    // Background and text colour of the window (system button colours by default).
     ColorValue BackColor();
     ColorValue ForeColor();
     void setBackColor(ColorValue v);
     void setForeColor(ColorValue v);
+    // The title bar text.
     QString Caption();
     void setCaption(const QString& caption);
 
@@ -102,6 +107,7 @@ protected:
 
 private:
     friend class FormWindow;
+    friend class FormPrivate;
     enum class State { Created, Loading, Loaded, Unloaded };
 
     FormWindow& Window();

@@ -1,4 +1,5 @@
 #include "ListBox.h"
+#include "ListBoxObserver.h"
 
 #include "Error.h"
 
@@ -7,10 +8,10 @@
 namespace forms {
 
 namespace {
-ListBox::AddItemObserver addItemObserver = nullptr;
+ListBoxAddItemObserver addItemObserver = nullptr;
 }
 
-void ListBox::SetAddItemObserver(AddItemObserver observer)
+void SetListBoxAddItemObserver(ListBoxAddItemObserver observer)
 {
     addItemObserver = observer;
 }

@@ -23,10 +23,6 @@ public:
     // Selects the line (-1: none) and scrolls it into view; out of range fails.
     void setListIndex(int32_t index);
 
-    // Test seam: called with every line added to any list box. The program never sets it.
-    using AddItemObserver = void (*)(const QString& item);
-    static void SetAddItemObserver(AddItemObserver observer);
-
 private:
     ListBox(const Surface& surface, QListWidget* list);
     QListWidget* list_;

@@ -17,7 +17,9 @@ public:
     // the same picture for denser screens.
     PictureData(QPixmap pixmap, std::vector<QPixmap> larger) : pixmap_(std::move(pixmap)), larger_(std::move(larger)) {}
 
+    // The image, drawn at its device-independent size (16 x 16 logical pixels for a menu icon).
     const QPixmap& Pixmap() const { return pixmap_; }
+    // That size in logical pixels.
     QSize SizePixels() const { return pixmap_.deviceIndependentSize().toSize(); }
     // The image to draw into that many device pixels: the one of exactly that size, else the
     // smallest one larger, else the largest there is.

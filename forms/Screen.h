@@ -9,6 +9,7 @@ namespace forms {
 // Twips per logical pixel of the primary screen: 1440 / logical DPI (15 at 96 DPI).
 class Screen {
 public:
+    // Horizontal and vertical: multiply a logical pixel count by these to get twips.
     static float TwipsPerPixelX();
     static float TwipsPerPixelY();
 };

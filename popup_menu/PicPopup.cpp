@@ -1,4 +1,5 @@
-#include "PicPopup.h"
+#include "PicPopup_p.h"
+#include "PicPopupResources_p.h"
 
 #include "forms/Arith.h"
 #include "forms/NativeWindow.h"
@@ -34,11 +35,6 @@ PicPopup::PicPopup()
 {
 }
 
-PicPopup::Controls* PicPopup::LoadedControls()
-{
-    return static_cast<Controls*>(LoadedControlSet());
-}
-
 // ---- Template -----------------------------------------------------------------------------
 
 forms::FormDesign PicPopup::Design() const
@@ -67,6 +63,7 @@ PicPopup::Controls::Controls(const forms::Surface& s)
     Text1.setAccessibleHidden(true);
 
     IMenu(0).Move(0, 0);
+    PicPopupInitResources();
     IMenu(0).setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
 
     LBLtop(0).Move(2400, 240, 1455, 60);

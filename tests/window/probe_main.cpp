@@ -4,12 +4,13 @@
 
 #include "forms/Application.h"
 #include "forms/ListBox.h"
+#include "forms/ListBoxObserver.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    forms::ListBox::SetAddItemObserver([](const QString& item) {
+    forms::SetListBoxAddItemObserver([](const QString& item) {
         std::printf("LST: %s\n", item.toUtf8().constData());
         std::fflush(stdout);
     });
