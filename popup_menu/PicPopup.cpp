@@ -34,6 +34,11 @@ PicPopup::PicPopup()
 {
 }
 
+PicPopup::~PicPopup()
+{
+    *alive_ = false;
+}
+
 PicPopup::Controls* PicPopup::LoadedControls()
 {
     return static_cast<Controls*>(LoadedControlSet());

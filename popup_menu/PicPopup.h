@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // A popup menu with icons. Its window is an ordinary borderless top-level form whose rows are
 // labels, images and lines created at run time as copies of the template's element 0.
@@ -37,6 +38,7 @@ public:
     void BindEvents(PicPopupEvents* receiver) { events_ = receiver; }
 
     PicPopup();  // the window's Initialize: sets the variables, creates no window
+    ~PicPopup() override;
 
     // The window's controls, as the template and the rows built at run time make them.
     struct Controls : forms::ControlSet {
@@ -76,6 +78,17 @@ private:
     void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
     // The row's caption and strip back in the window's own colours.
     void RestoreRowColours(int32_t row);
+    // Calls the bound receiver, if any. A receiver may delete the menu (an owner may do that in
+    // any event): the result says whether this object still exists, and nothing of it may be
+    // touched after a false.
+    template <class Call>
+    bool CallReceiver(Call&& call)
+    {
+        const std::shared_ptr<const bool> alive = alive_;
+        if (events_)
+            call(*events_);
+        return *alive;
+    }
 
     int32_t MaxWidth;
     int32_t NextTop;
@@ -83,4 +96,6 @@ private:
     int32_t NbSeparator;
     PicPopupEvents* events_ = nullptr;
     bool raisingClosed_ = false;
+    // True while this object exists; shared with every receiver call in progress.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

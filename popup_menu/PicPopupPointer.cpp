@@ -7,8 +7,8 @@ void PicPopup::RowEntered(int32_t index)
         return;
     {
         QString Tag = ui().LBLmenu(index).Tag();
-        if (events_)
-            events_->MyMenu_MouseMove(index, Tag);
+        if (!CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseMove(index, Tag); }))
+            return;
     }
     // A receiver that destroyed the menu has left nothing to highlight.
     if (!IsLoaded())
@@ -40,20 +40,17 @@ void PicPopup::RowClicked(int32_t index)
 {
     Hide();
     QString Tag = ui().LBLmenu(index).Tag();
-    if (events_)
-        events_->MyMenu_Click(index, Tag);
+    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_Click(index, Tag); });
 }
 
 void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    if (events_)
-        events_->MyMenu_MouseDown(index, Tag, Button, Shift);
+    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseDown(index, Tag, Button, Shift); });
 }
 
 void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    if (events_)
-        events_->MyMenu_MouseUp(index, Tag, Button, Shift);
+    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseUp(index, Tag, Button, Shift); });
 }
