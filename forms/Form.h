@@ -83,7 +83,7 @@ protected:
     // Event handlers; the defaults do nothing.
     virtual void Form_Load() {}
     virtual void Form_Unload(int16_t& Cancel) { (void)Cancel; }
-    virtual void Form_Resize() {}
+    virtual void Form_Resize() {}  // after each size change, and at the first show whatever the size
     virtual void Form_LostFocus() {}
     virtual void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y)
     {

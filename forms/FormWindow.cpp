@@ -285,6 +285,12 @@ void FormWindow::ShowWindow(bool activate)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     if (!isVisible()) {
+        // The first show runs the Resize handler whatever the size: a window first shown at its
+        // design size has had no size change to run it.
+        if (!resizedAtShow_) {
+            resizedAtShow_ = true;
+            NotifyResized();
+        }
         show();
         if (!showInTaskbar_)
             HintSkipTaskbar(*this);

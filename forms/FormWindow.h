@@ -103,6 +103,7 @@ private:
     bool controlBox_ = true;
     int32_t handle_ = 0;
     bool shownOnce_ = false;
+    bool resizedAtShow_ = false;
     bool disposed_ = false;
 };
 
