@@ -52,7 +52,10 @@ public:
     void Hide();
     bool Visible();
 
-    // Outer rectangle on the screen in twips, frame included.
+    // Outer rectangle on the screen in twips, frame included. A position is limited to what the
+    // window system can represent, -32768..32767 pixels on each axis (X11's 16-bit signed
+    // coordinates): a value past it is clamped there, so the window is where Left and Top read,
+    // a window placed off the screen stays off it, and both read back within 32 bits.
     float Left();
     float Top();
     float Width();

@@ -248,8 +248,10 @@ QRect FormWindow::OuterPixels() const
 
 void FormWindow::MoveOuter(const QPoint& topLeft)
 {
-    // For a top-level window, move() places the frame's corner.
-    move(topLeft);
+    // For a top-level window, move() places the frame's corner. X11 carries positions as 16-bit
+    // signed pixels and wraps anything past them (65536 px lands at 0): clamped, the window is
+    // where Left and Top say, and a position off the screen stays off the screen.
+    move(std::clamp(topLeft.x(), -32768, 32767), std::clamp(topLeft.y(), -32768, 32767));
 }
 
 bool FormWindow::ResizeOuter(QSize outer)
