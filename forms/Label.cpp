@@ -56,6 +56,7 @@ void Label::Fit()
 
 void Label::setBackColor(ColorValue v)
 {
+    CheckColor(v);
     if (v == backColor_)
         return;
     backColor_ = v;
@@ -65,6 +66,7 @@ void Label::setBackColor(ColorValue v)
 
 void Label::setForeColor(ColorValue v)
 {
+    CheckColor(v);
     if (v == foreColor_)
         return;
     foreColor_ = v;

@@ -22,6 +22,9 @@ public:
     // ---- Public variables -------------------------------------------------------------------
     int32_t LastMenu;
     int32_t NbSpaceAfterCaption;
+    // The highlight's colours. A value that names no colour (forms::NamesColor) makes the next
+    // row entry fail with "Invalid property value", reported like any failure inside an event;
+    // the highlight stays where it was.
     forms::ColorValue ForeColorOver;
     forms::ColorValue BackColorOver;
 

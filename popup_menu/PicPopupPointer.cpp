@@ -14,6 +14,10 @@ void PicPopup::RowEntered(int32_t index)
     if (!IsLoaded())
         return;
     Controls& c = ui();
+    // Colours that name none fail here, before anything changes: the highlight stays where
+    // LastMenu says, and the dispatcher reports the failure.
+    forms::CheckColor(BackColorOver);
+    forms::CheckColor(ForeColorOver);
     RestoreRowColours(LastMenu);
 
     c.LBLmenu(index).setBackColor(BackColorOver);

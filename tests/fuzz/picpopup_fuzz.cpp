@@ -449,8 +449,10 @@ struct Harness {
         const int wpx = std::clamp(Nearest((model.MaxWidth + 90) / 15.0), 1, limit.width());
         EXPECT(menu->Height() == static_cast<float>(hpx * 15.0), "ShowMenu: Height %g, want %d px", menu->Height(), hpx);
         EXPECT(menu->Width() == static_cast<float>(wpx * 15.0), "ShowMenu: Width %g, want %d px", menu->Width(), wpx);
-        const int xpx = left == -1 ? cursor.x() : Nearest(static_cast<float>(left) / 15.0);
-        const int ypx = left == -1 ? cursor.y() : Nearest(static_cast<float>(top) / 15.0);
+        // Positions clamp to X11's 16-bit signed pixels.
+        const auto clamp16 = [](int px) { return std::clamp(px, -32768, 32767); };
+        const int xpx = left == -1 ? cursor.x() : clamp16(Nearest(static_cast<float>(left) / 15.0));
+        const int ypx = left == -1 ? cursor.y() : clamp16(Nearest(static_cast<float>(top) / 15.0));
         EXPECT(menu->Left() == static_cast<float>(xpx * 15.0) && menu->Top() == static_cast<float>(ypx * 15.0),
                "ShowMenu(%d, %d): at %g, %g, want %d, %d px", left, top, menu->Left(), menu->Top(), xpx, ypx);
         model.linesX2 = menu->ScaleWidth() - 30.0f;
@@ -541,6 +543,8 @@ struct Harness {
         if (model.LastMenu == i)
             return;
         expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag);
+        if (!forms::NamesColor(model.Back) || !forms::NamesColor(model.Fore))
+            return;  // refused before anything changes: reported by the dispatcher
         if (IndexError(model, model.LastMenu))
             return;  // restoring the previous row fails: reported by the dispatcher
         model.LastMenu = i;
