@@ -2,6 +2,7 @@
 // caption "Item <i>", both painted), and the start-up of the demo against a bare Qt program.
 // Prints a Markdown table; progress goes to stderr. Run with --help for the options.
 #include "PicPopup.h"
+#include "StressBench.h"
 
 #include "forms/Picture.h"
 
@@ -63,7 +64,7 @@ const char* const kUsage =
     "usage: picpopup-bench [--smoke] [--reps=K] [--reps-large=K] [--startup-runs=K] [--no-startup]\n"
     "                      [--sizes=6,100,...] [--only=TOKEN,...] [--platform offscreen|xcb] [--verbose]\n"
     "  --smoke      N = 6 and 100, one repetition, no start-up; checks that both menus paint\n"
-    "  --only=...   any of: picpopup qmenu | build show hover memory startup | row counts\n"
+    "  --only=...   any of: picpopup qmenu | build show hover memory startup stress | row counts\n"
     "               (tokens of one kind restrict that kind; the others stay complete)\n"
     "  --platform   offscreen (default) or xcb (needs DISPLAY)\n"
     "Profile one phase of the recorded repetitions, e.g. the hover of PicPopup at N=32767:\n"
@@ -123,7 +124,8 @@ Options ParseOptions(int argc, char** argv)
                 const std::string tok = rest.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
                 if (tok == "picpopup" || tok == "qmenu")
                     o.onlyImpl.insert(tok);
-                else if (tok == "build" || tok == "show" || tok == "hover" || tok == "memory" || tok == "startup")
+                else if (tok == "build" || tok == "show" || tok == "hover" || tok == "memory" || tok == "startup" ||
+                         tok == "stress")
                     o.onlyMeasure.insert(tok);
                 else if (!tok.empty() && tok.find_first_not_of("0123456789") == std::string::npos)
                     o.onlyN.insert(std::atoi(tok.c_str()));
@@ -1018,6 +1020,8 @@ int main(int argc, char** argv)
 
     if (!opt.smoke)
         PrintTargets(res);
+    if (opt.onlyMeasure.empty() || opt.onlyMeasure.count("stress"))
+        RunStressBench(opt.smoke);
     std::fflush(stdout);
     return 0;
 }

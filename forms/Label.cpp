@@ -123,7 +123,14 @@ void Label::Paint(QPainter& painter) const
     }
     painter.setFont(font_->QtFont());
     painter.setPen(fore);
-    painter.drawText(QPoint(r.left(), r.top() + font_->Metrics().ascent()), caption_);
+    // Only what can show is laid out: a caption of a million characters in a window at most a
+    // screen wide paints at the cost of the part inside the clip.
+    const QRect clipRect = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & r : r;
+    const qsizetype shown = font_->VisiblePrefix(caption_, clipRect.right() - r.left() + 1);
+    if (shown >= caption_.size())
+        painter.drawText(QPoint(r.left(), r.top() + font_->Metrics().ascent()), caption_);
+    else
+        painter.drawText(QPoint(r.left(), r.top() + font_->Metrics().ascent()), caption_.first(shown));
     if (clip)
         painter.restore();
 }
