@@ -5,7 +5,7 @@
 #include "forms/FormWindow.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRandomGenerator>
@@ -84,7 +84,7 @@ std::vector<double> LogLineCost(int lines, int samples)
     PicPopup* menu = form.Menu();
     menu->ShowMenu(0, 0);
     QWidget* client = ClientOf(*menu);
-    QWidget* viewport = forms::FormWindow::FromHandle(form.hWnd())->findChild<QListWidget*>()->viewport();
+    QWidget* viewport = forms::FormWindow::FromHandle(form.hWnd())->findChild<QTableWidget*>()->viewport();
     PaintCount probe;
     viewport->installEventFilter(&probe);
     for (int i = 0; i < 20; ++i)
