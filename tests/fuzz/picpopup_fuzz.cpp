@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,19 +87,28 @@ QString Line(const char* event, int32_t index, const QString& tag, int button = 
     return s;
 }
 
+// The state a receiver sees, as part of each event's line: LastMenu and whether the window is
+// shown (MouseMove comes before the highlight moves; Click after the click hid the window).
+QString State(int32_t lastMenu, bool visible)
+{
+    return QStringLiteral(" [last ") + QString::number(lastMenu) + QLatin1String(visible ? " shown]" : " hidden]");
+}
+
 struct Recorder : PicPopupEvents {
     QStringList log;
-    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
-    void MyMenu_Closed() override { log << QStringLiteral("Closed"); }
+    PicPopup* menu = nullptr;
+    QString Seen() const { return menu ? State(menu->LastMenu, menu->IsLoaded() && menu->Visible()) : QString(); }
+    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag) + Seen(); }
+    void MyMenu_Closed() override { log << QStringLiteral("Closed") + Seen(); }
     void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
-        log << Line("MouseDown", index, Tag, Button, Shift);
+        log << Line("MouseDown", index, Tag, Button, Shift) + Seen();
     }
     void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
-        log << Line("MouseUp", index, Tag, Button, Shift);
+        log << Line("MouseUp", index, Tag, Button, Shift) + Seen();
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
+    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag) + Seen(); }
 };
 
 // ---- The reference model ------------------------------------------------------------------------
@@ -133,6 +144,13 @@ struct Model {
     // Pointer capture: which control a press captured (kind 0 none, 1 LBLmenu, 2 LBLtop, 3 IMenu,
     // 4 a frame label).
     int capKind = 0, capIndex = 0;
+    // Rows showing highlight colours, with the colours they got. Normally at most the row
+    // LastMenu names; a program that writes LastMenu can leave others.
+    std::map<int, std::pair<forms::ColorValue, forms::ColorValue>> lit;
+    bool everShown = false;  // the window has been shown once (its first show runs Resize)
+    // Once hidden, a menu shown again is not activated by a hover on the offscreen platform (the
+    // focus stays nowhere); the focus check holds until the first hide.
+    bool hiddenOnce = false;
 
     int16_t UBound() const { return static_cast<int16_t>(elems.size() - 1); }
     bool Exists(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(elems.size()); }
@@ -175,6 +193,7 @@ struct Harness {
         DisposeInstance();
         menu = std::make_unique<PicPopup>();
         menu->BindEvents(&events);
+        events.menu = menu.get();
         model = Model{};
     }
 
@@ -197,9 +216,15 @@ struct Harness {
             }
             Settle();
         }
+        events.menu = nullptr;
         menu.reset();
         Settle();
     }
+
+    QString St() const { return State(model.LastMenu, model.visible); }
+
+    // A row given back the window's colours.
+    void Restored(int64_t row) { model.lit.erase(static_cast<int>(row)); }
 
     static void Settle()
     {
@@ -288,6 +313,9 @@ struct Harness {
         AddOk(model.NextTop, 285, model.NextTop);
         // Moving LastMenu to the new row takes the highlight and the frame off the old one.
         if (model.life != Model::Life::Destroyed) {
+            if (!IndexError(model, model.LastMenu))
+                Restored(model.LastMenu);
+            Restored(n);
             model.framesVisible = false;
             model.LastMenu = model.UBound();
         }
@@ -354,6 +382,15 @@ struct Harness {
                    lbl.Left(), top.Left(), e.left, e.topLeft);
             EXPECT(img.GetPicture() == e.pic, "%s: row %d picture", op, i);
             EXPECT(lbl.AutoSize() == e.autoSize, "%s: row %d AutoSize", op, i);
+            {
+                const auto it = md.lit.find(i);
+                const forms::ColorValue back = it == md.lit.end() ? kWindowBack : it->second.first;
+                const forms::ColorValue fore = it == md.lit.end() ? kWindowFore : it->second.second;
+                EXPECT(lbl.BackColor() == back && lbl.ForeColor() == fore && top.BackColor() == back,
+                       "%s: row %d colours %08x/%08x/%08x, model %08x/%08x (%s)", op, i, unsigned(lbl.BackColor()),
+                       unsigned(lbl.ForeColor()), unsigned(top.BackColor()), unsigned(back), unsigned(fore),
+                       it == md.lit.end() ? "window" : "highlight");
+            }
             EXPECT(lbl.Width() == e.width, "%s: row %d Width %g, model %g", op, i, lbl.Width(), e.width);
             if (md.shown) {
                 EXPECT(lbl.Height() == 225.0f, "%s: row %d Height %g", op, i, lbl.Height());
@@ -394,6 +431,10 @@ struct Harness {
         if (md.framesVisible)
             EXPECT(c->LBLleftUp.Top() == md.framesTop && c->LBLrightDown.Top() == md.framesTop, "%s: frames at %g",
                    op, c->LBLleftUp.Top());
+        // The raised frame is two glyph cells of 19 px (14.25 pt at 96 dpi) at the window's left edge.
+        for (const forms::Label* f : {&c->LBLleftUp, &c->LBLrightDown})
+            EXPECT(f->Left() == 0.0f && f->Width() == 285.0f && f->Height() == 285.0f,
+                   "%s: frame label at Left %g, %g x %g", op, f->Left(), f->Width(), f->Height());
     }
 
     // ---- Operations ----
@@ -451,11 +492,91 @@ struct Harness {
         EXPECT(menu->Width() == static_cast<float>(wpx * 15.0), "ShowMenu: Width %g, want %d px", menu->Width(), wpx);
         // Positions clamp to X11's 16-bit signed pixels.
         const auto clamp16 = [](int px) { return std::clamp(px, -32768, 32767); };
-        const int xpx = left == -1 ? cursor.x() : clamp16(Nearest(static_cast<float>(left) / 15.0));
-        const int ypx = left == -1 ? cursor.y() : clamp16(Nearest(static_cast<float>(top) / 15.0));
+        const int xpx = clamp16(left == -1 ? cursor.x() : Nearest(static_cast<float>(left) / 15.0));
+        const int ypx = clamp16(left == -1 ? cursor.y() : Nearest(static_cast<float>(top) / 15.0));
         EXPECT(menu->Left() == static_cast<float>(xpx * 15.0) && menu->Top() == static_cast<float>(ypx * 15.0),
                "ShowMenu(%d, %d): at %g, %g, want %d, %d px", left, top, menu->Left(), menu->Top(), xpx, ypx);
         model.linesX2 = menu->ScaleWidth() - 30.0f;
+        model.everShown = true;
+    }
+
+    // ShowOn: shows the window it names where it stands, without activating it; a handle that
+    // names no window does nothing.
+    void ShowOn(int which, int16_t topMost)
+    {
+        if (trace)
+            std::fprintf(stderr, "op ShowOn %d %d\n", which, int(topMost));
+        int32_t handle = 0;
+        if (which == 0 && model.life != Model::Life::Destroyed) {
+            handle = menu->hWnd();  // loads the window
+            ModelLoad();
+        } else if (which == 1) {
+            handle = 12345;
+        }
+        const bool loaded = menu->IsLoaded();
+        const QPoint at = loaded ? QPoint(int(menu->Left()), int(menu->Top())) : QPoint();
+        try {
+            menu->ShowOn(handle, topMost);
+        } catch (...) {
+            Mismatch(QStringLiteral("ShowOn threw"));
+        }
+        Settle();
+        if (handle == 0 || which != 0)
+            return;
+        model.visible = true;
+        if (!model.everShown)
+            model.linesX2 = menu->ScaleWidth() - 30.0f;  // the first show runs Resize
+        model.everShown = true;
+        EXPECT(QPoint(int(menu->Left()), int(menu->Top())) == at, "ShowOn moved the window");
+    }
+
+    // The window manager's close request on the menu window: it has no control box, so the request
+    // only hides it, quietly.
+    void CloseRequest()
+    {
+        QWidget* client = Client();
+        if (!client)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op close request\n");
+        client->window()->close();
+        Settle();
+        if (model.visible)
+            model.capKind = 0;
+        model.visible = false;
+        model.hiddenOnce = true;
+    }
+
+    // Activation moves to another window of the program (keys typed there first, into the menu's
+    // Text1 if it has the focus): a menu that held the focus hides, quietly.
+    void ActivateOther(int key)
+    {
+        QWidget* client = Client();
+        if (!client)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op activate another window, key %d\n", key);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() == client->window())
+            QTest::keyClick(focus, Qt::Key(key));
+        const bool menuActive = QApplication::activeWindow() == client->window() && model.visible;
+        static QWidget* other = nullptr;
+        if (!other) {
+            other = new QWidget;
+            other->setFocusPolicy(Qt::StrongFocus);
+            other->resize(50, 50);
+        }
+        other->show();
+        other->activateWindow();
+        QApplication::setActiveWindow(other);
+        Settle();
+        other->hide();
+        Settle();
+        if (menuActive) {
+            model.visible = false;
+            model.hiddenOnce = true;
+            model.capKind = 0;
+        }
     }
 
     void HideMenu()
@@ -472,11 +593,13 @@ struct Harness {
             if (model.visible)
                 model.capKind = 0;
             model.visible = false;
+            model.hiddenOnce = true;
             want = IndexError(model, model.LastMenu);
             if (!want) {
                 model.framesVisible = false;
+                Restored(model.LastMenu);
                 model.LastMenu = model.UBound();
-                expected << QStringLiteral("Closed");
+                expected << QStringLiteral("Closed") + St();
             }
         }
         EXPECT(got == want, "HideMenu: error %d, model %d", got, want);
@@ -501,9 +624,11 @@ struct Harness {
         }
         model.life = Model::Life::Destroyed;
         model.visible = false;
+        model.hiddenOnce = true;
         model.capKind = 0;
         model.elems.clear();
         model.seps.clear();
+        model.lit.clear();
         model.framesVisible = false;
         Settle();
     }
@@ -542,11 +667,13 @@ struct Harness {
     {
         if (model.LastMenu == i)
             return;
-        expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag);
+        expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag) + St();
         if (!forms::NamesColor(model.Back) || !forms::NamesColor(model.Fore))
             return;  // refused before anything changes: reported by the dispatcher
         if (IndexError(model, model.LastMenu))
             return;  // restoring the previous row fails: reported by the dispatcher
+        Restored(model.LastMenu);
+        model.lit[i] = {model.Back, model.Fore};
         model.LastMenu = i;
         const Elem& e = model.elems[static_cast<size_t>(i)];
         model.framesVisible = e.left != 0;
@@ -571,6 +698,13 @@ struct Harness {
                            c->LBLmenu(pendingRestore).ForeColor() == kWindowFore &&
                            c->LBLtop(pendingRestore).BackColor() == kWindowBack,
                        "hover: row %d left highlighted", pendingRestore);
+            if (model.visible && !model.hiddenOnce) {
+                // The highlighted row holds the focus in the menu's Text1 (a hidden window is not
+                // activated).
+                QWidget* focus = QApplication::focusWidget();
+                EXPECT(focus && focus->window() == Client()->window() && qobject_cast<QLineEdit*>(focus),
+                       "hover onto row %d: the focus is in %s", i, focus ? focus->metaObject()->className() : "nothing");
+            }
         }
         pendingHighlight = pendingRestore = -1;
     }
@@ -593,7 +727,7 @@ struct Harness {
     {
         // LBLmenu and LBLtop raise MouseDown/MouseUp; the image and the frame labels do not.
         if (kind == 1 || kind == 2)
-            expected << Line(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift);
+            expected << Line(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift) + St();
     }
 
     // The model follows the pointer events the client widget really gets: this runs from an
@@ -614,6 +748,9 @@ struct Harness {
         if (trace)
             std::fprintf(stderr, "   client got event %d at %d,%d (intended %d,%d)\n", int(type), p.x(), p.y(),
                          intended.x(), intended.y());
+        // A hidden window takes what the window system still delivers and raises nothing.
+        if (!model.visible)
+            return;
         if (type == QEvent::MouseMove) {
             const int16_t held = ButtonsCode(e.buttons());
             if (held == 0)
@@ -646,7 +783,8 @@ struct Harness {
             if (b == 1 && target.kind <= 3 && now.kind == target.kind && now.index == target.index) {
                 // Clicking hides the window (without Closed) and raises Click.
                 model.visible = false;
-                expected << Line("Click", target.index, model.elems[size_t(target.index)].tag);
+                model.hiddenOnce = true;
+                expected << Line("Click", target.index, model.elems[size_t(target.index)].tag) + St();
             }
         }
     }
@@ -654,11 +792,28 @@ struct Harness {
     QPoint intended;
     long delivered = 0, misplaced = 0;
 
+    // Input that reaches the hidden window, as the window system delivers what was queued
+    // before a hide: straight to the widget.
+    void SendHidden(QWidget* client, QEvent::Type type, const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
+    {
+        if (trace)
+            std::fprintf(stderr, "op hidden input %d at %d,%d\n", int(type), p.x(), p.y());
+        intended = p;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+        QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), b, held, k);
+        QApplication::sendEvent(client, &e);
+        Settle();
+    }
+
     void PointerMove(const QPoint& p)
     {
         QWidget* client = Client();
-        if (!client || !model.visible)
+        if (!client)
             return;
+        if (!model.visible) {
+            SendHidden(client, QEvent::MouseMove, p, Qt::NoButton, {});
+            return;
+        }
         if (trace)
             std::fprintf(stderr, "op move %d,%d\n", p.x(), p.y());
         intended = p;
@@ -669,8 +824,12 @@ struct Harness {
     void PointerPress(const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
     {
         QWidget* client = Client();
-        if (!client || !model.visible)
+        if (!client)
             return;
+        if (!model.visible) {
+            SendHidden(client, QEvent::MouseButtonPress, p, b, k);
+            return;
+        }
         if (trace)
             std::fprintf(stderr, "op press %d,%d b=%d k=%d\n", p.x(), p.y(), int(b), int(k));
         intended = p;
@@ -681,8 +840,12 @@ struct Harness {
     void PointerRelease(const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
     {
         QWidget* client = Client();
-        if (!client || !model.visible)
+        if (!client)
             return;
+        if (!model.visible) {
+            SendHidden(client, QEvent::MouseButtonRelease, p, b, k);
+            return;
+        }
         if (trace)
             std::fprintf(stderr, "op release %d,%d b=%d k=%d\n", p.x(), p.y(), int(b), int(k));
         intended = p;
@@ -828,7 +991,7 @@ Qt::KeyboardModifiers DecodeModifiers(FuzzedDataProvider& in)
 void RunOne(Harness& h, FuzzedDataProvider& in)
 {
     const char* name = "";
-    switch (in.ConsumeIntegralInRange(0, 15)) {
+    switch (in.ConsumeIntegralInRange(0, 18)) {
     case 0:
     case 1:
     case 2:
@@ -901,6 +1064,19 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         h.PointerRelease(p, b, DecodeModifiers(in));
         break;
     }
+    case 16: {
+        name = "ShowOn";
+        const int which = in.ConsumeIntegralInRange(0, 2);
+        h.ShowOn(which, in.ConsumeIntegral<int16_t>());
+        break;
+    }
+    case 17:
+        name = in.ConsumeBool() ? "close request" : "activate another window";
+        if (name[0] == 'c')
+            h.CloseRequest();
+        else
+            h.ActivateOther(in.PickValueInArray({Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}));
+        break;
     default: {
         name = "click";
         const QPoint p = DecodePoint(in, h);
