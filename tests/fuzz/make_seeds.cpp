@@ -61,6 +61,13 @@ std::vector<std::string> Seeds()
     design.AddText(std::string(5, 'm') + std::string(77, 'i'));
     design.ShowMenuAt(1500, 1500);
     s.push_back(design.Bytes());
+    // 32768 rows at once, SetItem on index 32767, the menu shown and its first row entered.
+    Script many;
+    many.AddFixed(5).Choice(19).Choice(7).Choice(11).Choice16(768).Choice(5);
+    many.Choice(3).Choice(0).Choice(1).Choice(0).Choice(5).Choice(0).Choice(0);
+    many.ShowMenuAt(0, 0);
+    many.Choice(10).Choice(1).Choice16(0).Choice(10).Choice(40);
+    s.push_back(many.Bytes());
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "MenuWindow.h"
 #include "PicPopup.h"
 
+#include "forms/BoxControl.h"
 #include "forms/Error.h"
 #include "forms/Font.h"
 #include "forms/Picture.h"
@@ -333,6 +334,22 @@ struct Harness {
         expected.clear();
     }
 
+    // Every row of a menu of up to 300 rows; of a bigger one, the first and last 100, every 97th,
+    // and the rows LastMenu names or that are highlighted, so an input with 32768 rows stays fast.
+    int NextRowToCheck(int i) const
+    {
+        const int last = model.UBound();
+        if (last < 300 || i + 1 < 100 || i + 1 > last - 100)
+            return i + 1;
+        int next = std::min(last - 100, (i / 97 + 1) * 97);
+        if (model.LastMenu > i && model.LastMenu < next)
+            next = model.LastMenu;
+        const auto lit = model.lit.upper_bound(i);
+        if (lit != model.lit.end() && lit->first < next)
+            next = lit->first;
+        return next;
+    }
+
     void CheckAll(const char* op)
     {
         CheckEvents(op);
@@ -371,7 +388,7 @@ struct Harness {
         EXPECT(c->LBLmenu.UBound() == md.UBound() && c->LBLtop.UBound() == md.UBound() &&
                    c->IMenu.UBound() == md.UBound(),
                "%s: UBound %d, model %d", op, c->LBLmenu.UBound(), md.UBound());
-        for (int i = 0; i <= md.UBound(); ++i) {
+        for (int i = 0; i <= md.UBound(); i = NextRowToCheck(i)) {
             const Elem& e = md.elems[static_cast<size_t>(i)];
             const forms::Label& lbl = c->LBLmenu(i);
             const forms::Label& top = c->LBLtop(i);
@@ -453,6 +470,25 @@ struct Harness {
         ModelAddItem(caption, icon, key);
     }
 
+    void AddMany(int rows, const forms::Picture& icon)
+    {
+        rows = std::min(rows, 33000 - manyAdded);
+        if (trace)
+            std::fprintf(stderr, "op AddMany %d icon=%d\n", rows, bool(icon));
+        const QString caption = QStringLiteral("Row");
+        WarmUp(caption);
+        for (int i = 0; i < rows; ++i) {
+            try {
+                menu->AddItem(caption, icon, QString());
+            } catch (...) {
+                Mismatch(QStringLiteral("AddItem threw"));
+            }
+            ModelAddItem(caption, icon, QString());
+        }
+        manyAdded += rows;
+    }
+    int manyAdded = 0;
+
     void SetItem(int32_t index, const QString& caption, const forms::Picture& icon, const QString& key)
     {
         if (trace)
@@ -504,6 +540,10 @@ struct Harness {
     // names no window does nothing.
     void ShowOn(int which, int16_t topMost)
     {
+        // Taking the topmost state away gives the window another native window: from then on a
+        // hover does not activate it on the offscreen platform (as after a hide, below).
+        if (which == 0 && topMost == 0)
+            model.hiddenOnce = true;
         if (trace)
             std::fprintf(stderr, "op ShowOn %d %d\n", which, int(topMost));
         int32_t handle = 0;
@@ -638,22 +678,61 @@ struct Harness {
         int kind = 0;  // as Model::capKind
         int index = 0;
     };
+    static QRect ModelPixels(const forms::BoxControl& b)
+    {
+        const double l = b.Left(), t = b.Top(), w = b.Width(), h = b.Height();
+        const int x0 = Nearest(l / 15.0), y0 = Nearest(t / 15.0);
+        return QRect(x0, y0, Nearest((l + w) / 15.0) - x0, Nearest((t + h) / 15.0) - y0);
+    }
+
     Hit HitAt(const QPoint& p)
     {
         PicPopup::Controls* c = menu->LoadedControls();
         Hit best;
         uint64_t bestZ = 0;
-        auto consider = [&](const forms::Control& ctl, int kind, int index) {
-            if (trace && ctl.PixelRect().contains(p))
+        // The control's pixels from its twips, as the model converts them (15 twips a pixel, to
+        // nearest): not the rectangle the menu cached, so a geometry fault is caught, not mirrored.
+        auto consider = [&](const forms::BoxControl& ctl, int kind, int index) {
+            const QRect r = ModelPixels(ctl);
+            if (trace && r.contains(p))
                 std::fprintf(stderr, "   under: kind %d index %d visible %d z %llu rect %d,%d %dx%d\n", kind, index,
-                             ctl.Visible(), static_cast<unsigned long long>(ctl.ZValue()), ctl.PixelRect().x(),
-                             ctl.PixelRect().y(), ctl.PixelRect().width(), ctl.PixelRect().height());
-            if (ctl.Visible() && ctl.PixelRect().contains(p) && (best.kind == 0 || ctl.ZValue() > bestZ)) {
+                             ctl.Visible(), static_cast<unsigned long long>(ctl.ZValue()), r.x(), r.y(), r.width(),
+                             r.height());
+            if (ctl.Visible() && r.contains(p) && (best.kind == 0 || ctl.ZValue() > bestZ)) {
                 best = {kind, index};
                 bestZ = ctl.ZValue();
             }
         };
-        for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
+        // Rows are placed top to bottom, 285 twips apart: only those near the point can be under
+        // it (and element 0, which may still stand where the template put it).
+        const int last = c->LBLmenu.UBound();
+        const auto near = [&](int i) {
+            const Elem& e = model.elems[static_cast<size_t>(i)];
+            return i == 0 || !e.placed || std::abs(e.bandTop / 15 - p.y()) <= 40;
+        };
+        int from = 0;
+        if (last > 64) {
+            // The first placed row whose band ends below the point, less a margin.
+            int lo = 1, hi = last;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                const Elem& e = model.elems[static_cast<size_t>(mid)];
+                if (e.placed && e.bandTop / 15 + 40 < p.y())
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            from = std::max(1, lo - 2);
+            consider(c->LBLmenu(0), 1, 0);
+            consider(c->LBLtop(0), 2, 0);
+            consider(c->IMenu(0), 3, 0);
+        }
+        for (int i = from; i <= last; ++i) {
+            if (last > 64 && !near(i)) {
+                if (model.elems[static_cast<size_t>(i)].placed && model.elems[static_cast<size_t>(i)].bandTop / 15 > p.y() + 40)
+                    break;
+                continue;
+            }
             consider(c->LBLmenu(i), 1, i);
             consider(c->LBLtop(i), 2, i);
             consider(c->IMenu(i), 3, i);
@@ -991,7 +1070,7 @@ Qt::KeyboardModifiers DecodeModifiers(FuzzedDataProvider& in)
 void RunOne(Harness& h, FuzzedDataProvider& in)
 {
     const char* name = "";
-    switch (in.ConsumeIntegralInRange(0, 18)) {
+    switch (in.ConsumeIntegralInRange(0, 19)) {
     case 0:
     case 1:
     case 2:
@@ -1076,6 +1155,15 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
             h.CloseRequest();
         else
             h.ActivateOther(in.PickValueInArray({Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}));
+        break;
+    case 19:
+        // Now and then a menu of thousands of rows, up to the last index a control array has.
+        name = "AddMany";
+        // (Gated on values other than 0, the byte a short input runs out into.)
+        if (in.ConsumeIntegralInRange(0, 15) == 7)
+            h.AddMany(in.ConsumeIntegralInRange(0, 15) == 11 ? in.ConsumeIntegralInRange(32000, 33000)
+                                                            : in.ConsumeIntegralInRange(150, 600),
+                      DecodeIcon(in));
         break;
     default: {
         name = "click";
