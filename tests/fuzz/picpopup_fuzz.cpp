@@ -44,6 +44,7 @@ namespace {
 
 bool trace = false;
 bool avoidActiveDestroy = false;
+bool bigMenus = false;  // PICPOPUP_FUZZ_BIG_MENUS=1: AddMany may build up to 33,000 rows
 
 [[noreturn]] void Mismatch(const QString& what)
 {
@@ -473,6 +474,17 @@ struct Harness {
     void AddMany(int rows, const forms::Picture& icon)
     {
         rows = std::min(rows, 33000 - manyAdded);
+        // Tens of thousands of rows cost a second an input under the sanitizers, and libFuzzer
+        // keeps mutating such inputs: they run only when asked for.
+        if (!bigMenus)
+            rows = std::min(rows, 240);
+        // The model measures every caption with the text engine: rows padded with up to a
+        // million spaces stay few.
+        if (model.Spaces > 300 || model.Spaces < 0)
+            rows = std::min(rows, 3);
+        // A big menu makes every later operation dearer: an input keeps a few more after it.
+        if (rows > 1000)
+            opLimit = std::min(opLimit, opIndex + 24);
         if (trace)
             std::fprintf(stderr, "op AddMany %d icon=%d\n", rows, bool(icon));
         const QString caption = QStringLiteral("Row");
@@ -488,6 +500,7 @@ struct Harness {
         manyAdded += rows;
     }
     int manyAdded = 0;
+    int opIndex = 0, opLimit = kMaxOps;
 
     void SetItem(int32_t index, const QString& caption, const forms::Picture& icon, const QString& key)
     {
@@ -1162,7 +1175,7 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         // (Gated on values other than 0, the byte a short input runs out into.)
         if (in.ConsumeIntegralInRange(0, 15) == 7)
             h.AddMany(in.ConsumeIntegralInRange(0, 15) == 11 ? in.ConsumeIntegralInRange(32000, 33000)
-                                                            : in.ConsumeIntegralInRange(150, 600),
+                                                            : in.ConsumeIntegralInRange(150, 240),
                       DecodeIcon(in));
         break;
     default: {
@@ -1188,6 +1201,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu", 0);
     trace = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_TRACE") != 0;
     avoidActiveDestroy = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_AVOID_ACTIVE_DESTROY") != 0;
+    bigMenus = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_BIG_MENUS") != 0;
     static int qargc = 1;
     static char name[] = "picpopup-fuzz";
     static char* qargv[] = {name, nullptr};
@@ -1216,7 +1230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     current = &h;
     h.NewInstance();
     h.CheckAll("new instance");
-    for (int op = 0; op < kMaxOps && in.remaining_bytes() > 0; ++op)
+    for (h.opIndex = 0; h.opIndex < h.opLimit && in.remaining_bytes() > 0; ++h.opIndex)
         RunOne(h, in);
     current = nullptr;
     h.DisposeInstance();
