@@ -523,9 +523,12 @@ struct Harness {
         const int got = Threw([&] { menu->ShowMenu(left, top); });
         const int want = model.life == Model::Life::Destroyed ? int(forms::ErrObjectUnloaded) : 0;
         EXPECT(got == want, "ShowMenu: error %d, model %d", got, want);
-        Settle();
-        if (want)
+        if (want) {
+            Settle();
             return;
+        }
+        // The model is shown before the events are delivered: a window that appears under the
+        // pointer gets a move at once.
         ModelLoad();
         model.visible = true;
         model.shown = true;
@@ -533,6 +536,7 @@ struct Harness {
             e.autoSize = false;
             e.width = static_cast<float>(model.MaxWidth);
         }
+        Settle();
         // Native sizes are limited to the screen.
         const QSize limit = QGuiApplication::primaryScreen()->virtualSize().boundedTo(QSize(32767, 32767));
         const int hpx = std::clamp(Nearest((model.NextTop + 90) / 15.0), 1, limit.height());
@@ -573,10 +577,12 @@ struct Harness {
         } catch (...) {
             Mismatch(QStringLiteral("ShowOn threw"));
         }
-        Settle();
-        if (handle == 0 || which != 0)
+        if (handle == 0 || which != 0) {
+            Settle();
             return;
+        }
         model.visible = true;
+        Settle();
         if (!model.everShown)
             model.linesX2 = menu->ScaleWidth() - 30.0f;  // the first show runs Resize
         model.everShown = true;
@@ -840,8 +846,9 @@ struct Harness {
         if (trace)
             std::fprintf(stderr, "   client got event %d at %d,%d (intended %d,%d)\n", int(type), p.x(), p.y(),
                          intended.x(), intended.y());
-        // A hidden window takes what the window system still delivers and raises nothing.
-        if (!model.visible)
+        // A hidden window takes what the window system still delivers and raises nothing. (The
+        // window's own state: a window being shown gets the pointer before ShowMenu returns.)
+        if (!Client()->isVisible())
             return;
         if (type == QEvent::MouseMove) {
             const int16_t held = ButtonsCode(e.buttons());
