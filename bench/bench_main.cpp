@@ -4,6 +4,7 @@
 #include "PicPopup.h"
 #include "PressToPixels.h"
 #include "popup_menu/PicPopup_p.h"
+#include "StressBench.h"
 
 #include "forms/Picture.h"
 
@@ -66,7 +67,7 @@ const char* const kUsage =
     "usage: picpopup-bench [--smoke] [--reps=K] [--reps-large=K] [--startup-runs=K] [--no-startup]\n"
     "                      [--sizes=6,100,...] [--only=TOKEN,...] [--platform offscreen|xcb] [--verbose]\n"
     "  --smoke      N = 6 and 100, one repetition, no start-up; checks that both menus paint\n"
-    "  --only=...   any of: picpopup qmenu | build show hover memory startup | row counts\n"
+    "  --only=...   any of: picpopup qmenu | build show hover memory startup stress | row counts\n"
     "               (tokens of one kind restrict that kind; the others stay complete)\n"
     "  --platform   offscreen (default) or xcb (needs DISPLAY)\n"
     "Profile one phase of the recorded repetitions, e.g. the hover of PicPopup at N=32767:\n"
@@ -127,7 +128,7 @@ Options ParseOptions(int argc, char** argv)
                 if (tok == "picpopup" || tok == "qmenu")
                     o.onlyImpl.insert(tok);
                 else if (tok == "build" || tok == "show" || tok == "hover" || tok == "memory" || tok == "startup" ||
-                         tok == "press")
+                         tok == "press" || tok == "stress")
                     o.onlyMeasure.insert(tok);
                 else if (!tok.empty() && tok.find_first_not_of("0123456789") == std::string::npos)
                     o.onlyN.insert(std::atoi(tok.c_str()));
@@ -1079,6 +1080,8 @@ int main(int argc, char** argv)
 
     if (!opt.smoke)
         PrintTargets(res);
+    if (opt.onlyMeasure.empty() || opt.onlyMeasure.count("stress"))
+        RunStressBench(opt.smoke);
     std::fflush(stdout);
     return 0;
 }

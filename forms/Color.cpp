@@ -1,5 +1,7 @@
 #include "Color.h"
 
+#include "Error.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -41,6 +43,12 @@ QColor FromPalette(int index)
 }
 
 }  // namespace
+
+void CheckColor(ColorValue v)
+{
+    if (!NamesColor(v))
+        Raise(ErrInvalidPropertyValue);
+}
 
 QColor ResolveColor(ColorValue v)
 {

@@ -41,6 +41,18 @@ inline constexpr ColorValue InfoBackground = SystemColor(24);
 
 constexpr bool IsSystemColor(ColorValue v) { return (static_cast<uint32_t>(v) & 0x80000000u) != 0; }
 
+// A value names a colour if it is RGB (0x00BBGGRR) or one of the 25 system colours
+// (0x80000000..0x80000018). Every other value (0x80000019, 0x01000000, 0xFFFFFFFF, ...) names
+// none: a colour setter refuses it with ErrInvalidPropertyValue and keeps the colour it had, so
+// nothing is painted in a colour nobody chose without a word.
+constexpr bool NamesColor(ColorValue v)
+{
+    const auto u = static_cast<uint32_t>(v);
+    return u <= 0x00FFFFFFu || (u >= 0x80000000u && u <= 0x80000018u);
+}
+// Raises ErrInvalidPropertyValue unless the value names a colour.
+void CheckColor(ColorValue v);
+
 constexpr ColorValue RGB(int r, int g, int b)
 {
     return static_cast<ColorValue>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

@@ -15,6 +15,7 @@ void Raise(int32_t number)
     case ErrOverflow: throw Error(number, QStringLiteral("Overflow"));
     case ErrOutOfMemory: throw Error(number, QStringLiteral("Out of memory"));
     case ErrAlreadyLoaded: throw Error(number, QStringLiteral("Object already loaded"));
+    case ErrInvalidPropertyValue: throw Error(number, QStringLiteral("Invalid property value"));
     case ErrObjectUnloaded: throw Error(number, QStringLiteral("Object was unloaded"));
     case ErrInvalidPicture: throw Error(number, QStringLiteral("Invalid picture"));
     default: throw Error(number, QStringLiteral("Application-defined or object-defined error"));

@@ -14,6 +14,7 @@ enum ErrorNumber : int32_t {
     ErrOverflow = 6,             // "Overflow"
     ErrOutOfMemory = 7,          // "Out of memory"
     ErrElementMissing = 340,     // "Control array element 'n' doesn't exist"
+    ErrInvalidPropertyValue = 380,  // "Invalid property value"
     ErrAlreadyLoaded = 360,      // "Object already loaded"
     ErrObjectUnloaded = 364,     // "Object was unloaded"
     ErrInvalidPicture = 481,     // "Invalid picture"

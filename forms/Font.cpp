@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -35,12 +36,24 @@ FontData::FontData(const QString& name, double points, int weight, int charset)
     glyphCell_ = static_cast<int>(std::lround(points * dpi / 72.0));
 }
 
+qreal FontData::TableAdvance(char16_t u) const
+{
+    // Controls, the soft hyphen, combining marks and other scripts: the text engine decides.
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= advances_.size())
+        return -1;
+    qreal& advance = advances_[u];
+    if (advance == 0)
+        advance = metricsF_.horizontalAdvance(QChar(u));
+    return advance;
+}
+
 int FontData::TextWidth(const QString& text) const
 {
     qreal width = 0;
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        // Controls, the soft hyphen and other scripts: the text engine decides.
+        // Controls, the soft hyphen and other scripts: the text engine decides, for the whole
+        // text, since it may shape, reorder or cut it as a whole.
         if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= advances_.size())
             return metrics_.horizontalAdvance(text);
         qreal& advance = advances_[u];
@@ -49,6 +62,34 @@ int FontData::TextWidth(const QString& text) const
         width += advance;
     }
     return qRound(width);
+}
+
+qsizetype FontData::VisiblePrefix(const QString& text, int pixels) const
+{
+    const qsizetype n = text.size();
+    qreal width = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const qreal advance = TableAdvance(text[i].unicode());
+        if (advance < 0)
+            break;
+        width += advance;
+        if (width > pixels)
+            return i + 1;
+    }
+    if (i == n)
+        return n;
+    // The text engine from here: a prefix twice as long each time until it covers the pixels.
+    const auto cut = [&](qsizetype k) {
+        while (k < n && (text[k].isLowSurrogate() || text[k].category() == QChar::Mark_NonSpacing ||
+                         text[k].category() == QChar::Mark_SpacingCombining || text[k].category() == QChar::Mark_Enclosing))
+            ++k;
+        return k;
+    };
+    for (qsizetype k = cut(std::max<qsizetype>(i + 64, 2 * (pixels + 1)));; k = cut(2 * k)) {
+        if (k >= n || metricsF_.horizontalAdvance(text.first(k)) > pixels)
+            return std::min(k, n);
+    }
 }
 
 Font MakeFont(const QString& name, double points, int weight, int charset)

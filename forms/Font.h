@@ -17,8 +17,13 @@ public:
 
     const QFont& QtFont() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
-    // Width of one line of text in pixels, as painting in this font lays it out.
+    // Width of one line of text in pixels, as painting in this font lays the whole of it out.
+    // Text the advance table covers costs a look-up per character.
     int TextWidth(const QString& text) const;
+    // How many leading characters of the text cover its first `pixels` pixels (all of them if
+    // it is narrower), never cutting a surrogate pair or a base from its marks: painting that
+    // much shows what painting the whole text would show there, at the cost of the visible part.
+    qsizetype VisiblePrefix(const QString& text, int pixels) const;
     const QString& Name() const { return name_; }
     double Size() const { return points_; }
     int Weight() const { return weight_; }
@@ -29,6 +34,9 @@ public:
     int GlyphCellPixels() const { return glyphCell_; }
 
 private:
+    // The advance of a character the table covers, or -1 if the text engine must decide.
+    qreal TableAdvance(char16_t u) const;
+
     QString name_;
     double points_;
     int weight_;

@@ -145,8 +145,17 @@ int32_t Form::hWnd()
 
 ColorValue Form::BackColor() { return Window().BackColor(); }
 ColorValue Form::ForeColor() { return Window().ForeColor(); }
-void Form::setBackColor(ColorValue v) { Window().setBackColor(v); }
-void Form::setForeColor(ColorValue v) { Window().setForeColor(v); }
+void Form::setBackColor(ColorValue v)
+{
+    CheckColor(v);
+    Window().setBackColor(v);
+}
+
+void Form::setForeColor(ColorValue v)
+{
+    CheckColor(v);
+    Window().setForeColor(v);
+}
 QString Form::Caption() { return Window().windowTitle(); }
 void Form::setCaption(const QString& caption) { Window().setWindowTitle(caption); }
 

@@ -55,7 +55,10 @@ public:
     void Hide();
     bool Visible();
 
-    // Outer rectangle on the screen in twips, frame included.
+    // Outer rectangle on the screen in twips, frame included. A position is limited to what the
+    // window system can represent, -32768..32767 pixels on each axis (X11's 16-bit signed
+    // coordinates): a value past it is clamped there, so the window is where Left and Top read,
+    // a window placed off the screen stays off it, and both read back within 32 bits.
     float Left();
     float Top();
     float Width();
@@ -88,7 +91,7 @@ protected:
     // Event handlers; the defaults do nothing.
     virtual void Form_Load() {}
     virtual void Form_Unload(int16_t& Cancel) { (void)Cancel; }
-    virtual void Form_Resize() {}
+    virtual void Form_Resize() {}  // after each size change, and at the first show whatever the size
     virtual void Form_LostFocus() {}
     virtual void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y)
     {

@@ -268,13 +268,16 @@ QRect FormWindow::OuterPixels() const
 
 void FormWindow::MoveOuter(const QPoint& topLeft)
 {
-    // For a top-level window, move() places the frame's corner.
-    move(topLeft);
+    // For a top-level window, move() places the frame's corner. X11 carries positions as 16-bit
+    // signed pixels and wraps anything past them (65536 px lands at 0): clamped, the window is
+    // where Left and Top say, and a position off the screen stays off the screen.
+    const QPoint at(std::clamp(topLeft.x(), -32768, 32767), std::clamp(topLeft.y(), -32768, 32767));
+    move(at);
     // A frameless window (the menu) goes on the device pixel that point stands for: the cursor's
     // own when it is placed at the cursor. Qt re-applies its logical position whenever it
     // resizes or shows the window, so the device position is kept after those too.
     if (windowFlags() & Qt::FramelessWindowHint) {
-        devicePos_ = DevicePointFor(topLeft);
+        devicePos_ = DevicePointFor(at);
         onDevicePixel_ = true;
         KeepDevicePosition();
     }
@@ -332,6 +335,12 @@ void FormWindow::ShowWindow(bool activate)
         setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
     }
     if (!isVisible()) {
+        // The first show runs the Resize handler whatever the size: a window first shown at its
+        // design size has had no size change to run it.
+        if (!resizedAtShow_) {
+            resizedAtShow_ = true;
+            NotifyResized();
+        }
         show();
         KeepDevicePosition();
     }

@@ -125,6 +125,7 @@ private:
     QPoint devicePos_;            // a frameless window's corner, on device pixels
     bool onDevicePixel_ = false;  // whether devicePos_ is set
     bool shownOnce_ = false;
+    bool resizedAtShow_ = false;
     bool disposed_ = false;
 };
 

@@ -58,6 +58,7 @@ void Label::Fit()
 
 void Label::setBackColor(ColorValue v)
 {
+    CheckColor(v);
     if (v == backColor_)
         return;
     backColor_ = v;
@@ -67,6 +68,7 @@ void Label::setBackColor(ColorValue v)
 
 void Label::setForeColor(ColorValue v)
 {
+    CheckColor(v);
     if (v == foreColor_)
         return;
     foreColor_ = v;
@@ -131,7 +133,13 @@ void Label::Paint(QPainter& painter, const DeviceGrid& grid) const
     }
     painter.setFont(font_->QtFont());
     painter.setPen(fore);
-    painter.drawText(QPointF(area.left(), area.top() + font_->Metrics().ascent()), caption_);
+    // Only what can show is laid out: a caption of a million characters in a window at most a
+    // screen wide paints at the cost of the part inside the clip (and a glyph past it, for an
+    // antialiased edge that reaches back in).
+    const QRect clipRect = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & r : r;
+    const qsizetype shown = font_->VisiblePrefix(caption_, clipRect.right() - r.left() + 2);
+    const QPointF origin(area.left(), area.top() + font_->Metrics().ascent());
+    painter.drawText(origin, shown >= caption_.size() ? caption_ : caption_.first(shown));
     if (clip)
         painter.restore();
 }

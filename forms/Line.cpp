@@ -50,6 +50,7 @@ void Line::Move(float x1, float y1, float x2, float y2)
 
 void Line::setBorderColor(ColorValue v)
 {
+    CheckColor(v);
     if (v == borderColor_)
         return;
     borderColor_ = v;

@@ -5,11 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-class QListWidget;
+class QTableWidget;
 
 namespace forms {
 
-// An unsorted single-selection list of text lines.
+// An unsorted single-selection list of text lines; adding a line costs the same at any length.
 class ListBox : public WindowedControl {
 public:
     explicit ListBox(const Surface& surface);
@@ -24,8 +24,8 @@ public:
     void setListIndex(int32_t index);
 
 private:
-    ListBox(const Surface& surface, QListWidget* list);
-    QListWidget* list_;
+    ListBox(const Surface& surface, QTableWidget* list);
+    QTableWidget* list_;
     int32_t newIndex_ = -1;
 };
 

@@ -18,6 +18,8 @@ float TwipsPerPixel(bool horizontal)
 int Nearest(double v)
 {
     const double r = std::nearbyint(v);
+    if (std::isnan(r))
+        return 0;
     if (r > 1e9) return 1000000000;
     if (r < -1e9) return -1000000000;
     return static_cast<int>(r);

@@ -35,6 +35,11 @@ PicPopup::PicPopup()
 {
 }
 
+PicPopup::~PicPopup()
+{
+    *alive_ = false;
+}
+
 // ---- Template -----------------------------------------------------------------------------
 
 forms::FormDesign PicPopup::Design() const

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class QIcon;
 class QPixmap;
@@ -49,7 +50,9 @@ public:
     // Spaces after each caption, widening every row; 5 by default, read when a row is set.
     int32_t NbSpaceAfterCaption;
     // Caption colour and background of the highlighted row; system highlight colours by default.
-    // A forms::ColorValue is 0x00BBGGRR (forms::RGB) or a system colour (forms::sys::...).
+    // A forms::ColorValue is 0x00BBGGRR (forms::RGB) or a system colour (forms::sys::...). A value
+    // that names no colour (forms::NamesColor) makes the next row entry fail with "Invalid
+    // property value", reported like any failure inside an event; the highlight stays where it was.
     forms::ColorValue ForeColorOver;
     forms::ColorValue BackColorOver;
 
@@ -95,6 +98,7 @@ public:
     static void PreferXWayland();
 
     PicPopup();  // the window's Initialize: sets the variables, creates no window
+    ~PicPopup() override;
 
     // The window's controls; defined in the private header, for the library and its tests.
     struct Controls;
@@ -131,6 +135,17 @@ private:
     void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
     // The row's caption and strip back in the window's own colours.
     void RestoreRowColours(int32_t row);
+    // Calls the bound receiver, if any. A receiver may delete the menu (an owner may do that in
+    // any event): the result says whether this object still exists, and nothing of it may be
+    // touched after a false.
+    template <class Call>
+    bool CallReceiver(Call&& call)
+    {
+        const std::shared_ptr<const bool> alive = alive_;
+        if (events_)
+            call(*events_);
+        return *alive;
+    }
 
     int32_t MaxWidth;
     int32_t NextTop;
@@ -149,4 +164,6 @@ private:
     // The row or separator `control` belongs to: its index, or -1.
     int32_t RowOf(const forms::Control& control);
     int32_t SeparatorOf(const forms::Control& control);
+    // True while this object exists; shared with every receiver call in progress.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

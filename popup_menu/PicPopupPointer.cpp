@@ -9,8 +9,8 @@ void PicPopup::RowEntered(int32_t index)
         return;
     {
         QString Tag = ui().LBLmenu(index).Tag();
-        if (events_)
-            events_->MouseMove(index, Tag);
+        if (!CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseMove(index, Tag); }))
+            return;
     }
     // A receiver that destroyed the menu has left nothing to highlight.
     if (!IsLoaded())
@@ -21,6 +21,10 @@ void PicPopup::RowEntered(int32_t index)
 void PicPopup::HighlightRow(int32_t index)
 {
     Controls& c = ui();
+    // Colours that name none fail here, before anything changes: the highlight stays where
+    // LastMenu says, and the dispatcher reports the failure.
+    forms::CheckColor(BackColorOver);
+    forms::CheckColor(ForeColorOver);
     RestoreRowColours(LastMenu);
 
     c.LBLmenu(index).setBackColor(BackColorOver);
@@ -51,20 +55,17 @@ void PicPopup::RowClicked(int32_t index)
 {
     Hide();
     QString Tag = ui().LBLmenu(index).Tag();
-    if (events_)
-        events_->Click(index, Tag);
+    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_Click(index, Tag); });
 }
 
 void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    if (events_)
-        events_->MouseDown(index, Tag, Button, Shift);
+    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseDown(index, Tag, Button, Shift); });
 }
 
 void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    if (events_)
-        events_->MouseUp(index, Tag, Button, Shift);
+    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseUp(index, Tag, Button, Shift); });
 }

@@ -52,11 +52,18 @@ void PicPopup::HideMenu()
     // otherwise the two would call each other until the stack ran out.
     if (events_ && !raisingClosed_) {
         raisingClosed_ = true;
+        // The receiver may delete the menu; the flag is put back only if it still exists, also
+        // when the receiver throws.
         struct Done {
+            std::shared_ptr<const bool> alive;
             bool& flag;
-            ~Done() { flag = false; }
-        } done{raisingClosed_};
-        events_->Closed();
+            ~Done()
+            {
+                if (*alive)
+                    flag = false;
+            }
+        } done{alive_, raisingClosed_};
+        CallReceiver([](PicPopupEvents& r) { r.MyMenu_Closed(); });
     }
 }
 

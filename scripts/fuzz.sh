@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target with clang into build-fuzz/ and runs it for the given number of
-# seconds (60 by default) from the seed corpus, on Qt's offscreen platform. Exits non-zero if
-# the fuzzer finds a crash, a sanitizer report or a difference from its model of the menu.
+# seconds (60 by default) from the seed inputs and the kept corpus (tests/fuzz/corpus), on Qt's
+# offscreen platform. Exits non-zero if the fuzzer finds a crash, a sanitizer report or a
+# difference from its model of the menu.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,7 +20,7 @@ log=$dir/last-run.log
 status=0
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=quarantine_size_mb=64 \
   LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp \
-  "$dir/picpopup-fuzz" "$dir/corpus" "$dir/seeds" -max_total_time="$seconds" -max_len=2048 \
+  "$dir/picpopup-fuzz" "$dir/corpus" "$dir/seeds" "$root/tests/fuzz/corpus" -max_total_time="$seconds" -max_len=2048 \
   -timeout=30 -rss_limit_mb=4096 -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
   >"$log" 2>&1 || status=$?
 if [[ $status -ne 0 ]]; then

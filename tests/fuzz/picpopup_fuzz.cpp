@@ -10,6 +10,7 @@
 #include "PicPopup.h"
 #include "popup_menu/PicPopup_p.h"
 
+#include "forms/BoxControl.h"
 #include "forms/Error.h"
 #include "forms/Font.h"
 #include "forms/Picture.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@ namespace {
 
 bool trace = false;
 bool avoidActiveDestroy = false;
+bool bigMenus = false;  // PICPOPUP_FUZZ_BIG_MENUS=1: AddMany may build up to 33,000 rows
 
 [[noreturn]] void Mismatch(const QString& what)
 {
@@ -86,19 +90,28 @@ QString Line(const char* event, int32_t index, const QString& tag, int button = 
     return s;
 }
 
+// The state a receiver sees, as part of each event's line: LastMenu and whether the window is
+// shown (MouseMove comes before the highlight moves; Click after the click hid the window).
+QString State(int32_t lastMenu, bool visible)
+{
+    return QStringLiteral(" [last ") + QString::number(lastMenu) + QLatin1String(visible ? " shown]" : " hidden]");
+}
+
 struct Recorder : PicPopupEvents {
     QStringList log;
-    void Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
-    void Closed() override { log << QStringLiteral("Closed"); }
-    void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    PicPopup* menu = nullptr;
+    QString Seen() const { return menu ? State(menu->LastMenu, menu->IsLoaded() && menu->Visible()) : QString(); }
+    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag) + Seen(); }
+    void MyMenu_Closed() override { log << QStringLiteral("Closed") + Seen(); }
+    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
-        log << Line("MouseDown", index, Tag, Button, Shift);
+        log << Line("MouseDown", index, Tag, Button, Shift) + Seen();
     }
     void MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
-        log << Line("MouseUp", index, Tag, Button, Shift);
+        log << Line("MouseUp", index, Tag, Button, Shift) + Seen();
     }
-    void MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
+    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag) + Seen(); }
 };
 
 // ---- The reference model ------------------------------------------------------------------------
@@ -134,6 +147,13 @@ struct Model {
     // Pointer capture: which control a press captured (kind 0 none, 1 LBLmenu, 2 LBLtop, 3 IMenu,
     // 4 a frame label).
     int capKind = 0, capIndex = 0;
+    // Rows showing highlight colours, with the colours they got. Normally at most the row
+    // LastMenu names; a program that writes LastMenu can leave others.
+    std::map<int, std::pair<forms::ColorValue, forms::ColorValue>> lit;
+    bool everShown = false;  // the window has been shown once (its first show runs Resize)
+    // Once hidden, a menu shown again is not activated by a hover on the offscreen platform (the
+    // focus stays nowhere); the focus check holds until the first hide.
+    bool hiddenOnce = false;
 
     int16_t UBound() const { return static_cast<int16_t>(elems.size() - 1); }
     bool Exists(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(elems.size()); }
@@ -176,6 +196,7 @@ struct Harness {
         DisposeInstance();
         menu = std::make_unique<PicPopup>();
         menu->BindEvents(&events);
+        events.menu = menu.get();
         model = Model{};
     }
 
@@ -198,9 +219,15 @@ struct Harness {
             }
             Settle();
         }
+        events.menu = nullptr;
         menu.reset();
         Settle();
     }
+
+    QString St() const { return State(model.LastMenu, model.visible); }
+
+    // A row given back the window's colours.
+    void Restored(int64_t row) { model.lit.erase(static_cast<int>(row)); }
 
     static void Settle()
     {
@@ -289,6 +316,9 @@ struct Harness {
         AddOk(model.NextTop, 285, model.NextTop);
         // Moving LastMenu to the new row takes the highlight and the frame off the old one.
         if (model.life != Model::Life::Destroyed) {
+            if (!IndexError(model, model.LastMenu))
+                Restored(model.LastMenu);
+            Restored(n);
             model.framesVisible = false;
             model.LastMenu = model.UBound();
         }
@@ -304,6 +334,22 @@ struct Harness {
                               expected.join(QStringLiteral(" | "))));
         events.log.clear();
         expected.clear();
+    }
+
+    // Every row of a menu of up to 300 rows; of a bigger one, the first and last 100, every 97th,
+    // and the rows LastMenu names or that are highlighted, so an input with 32768 rows stays fast.
+    int NextRowToCheck(int i) const
+    {
+        const int last = model.UBound();
+        if (last < 300 || i + 1 < 100 || i + 1 > last - 100)
+            return i + 1;
+        int next = std::min(last - 100, (i / 97 + 1) * 97);
+        if (model.LastMenu > i && model.LastMenu < next)
+            next = model.LastMenu;
+        const auto lit = model.lit.upper_bound(i);
+        if (lit != model.lit.end() && lit->first < next)
+            next = lit->first;
+        return next;
     }
 
     void CheckAll(const char* op)
@@ -344,7 +390,7 @@ struct Harness {
         EXPECT(c->LBLmenu.UBound() == md.UBound() && c->LBLtop.UBound() == md.UBound() &&
                    c->IMenu.UBound() == md.UBound(),
                "%s: UBound %d, model %d", op, c->LBLmenu.UBound(), md.UBound());
-        for (int i = 0; i <= md.UBound(); ++i) {
+        for (int i = 0; i <= md.UBound(); i = NextRowToCheck(i)) {
             const Elem& e = md.elems[static_cast<size_t>(i)];
             const forms::Label& lbl = c->LBLmenu(i);
             const forms::Label& top = c->LBLtop(i);
@@ -355,6 +401,15 @@ struct Harness {
                    lbl.Left(), top.Left(), e.left, e.topLeft);
             EXPECT(img.GetPicture() == e.pic, "%s: row %d picture", op, i);
             EXPECT(lbl.AutoSize() == e.autoSize, "%s: row %d AutoSize", op, i);
+            {
+                const auto it = md.lit.find(i);
+                const forms::ColorValue back = it == md.lit.end() ? kWindowBack : it->second.first;
+                const forms::ColorValue fore = it == md.lit.end() ? kWindowFore : it->second.second;
+                EXPECT(lbl.BackColor() == back && lbl.ForeColor() == fore && top.BackColor() == back,
+                       "%s: row %d colours %08x/%08x/%08x, model %08x/%08x (%s)", op, i, unsigned(lbl.BackColor()),
+                       unsigned(lbl.ForeColor()), unsigned(top.BackColor()), unsigned(back), unsigned(fore),
+                       it == md.lit.end() ? "window" : "highlight");
+            }
             EXPECT(lbl.Width() == e.width, "%s: row %d Width %g, model %g", op, i, lbl.Width(), e.width);
             if (md.shown) {
                 EXPECT(lbl.Height() == 225.0f, "%s: row %d Height %g", op, i, lbl.Height());
@@ -395,6 +450,10 @@ struct Harness {
         if (md.framesVisible)
             EXPECT(c->LBLleftUp.Top() == md.framesTop && c->LBLrightDown.Top() == md.framesTop, "%s: frames at %g",
                    op, c->LBLleftUp.Top());
+        // The raised frame is two glyph cells of 19 px (14.25 pt at 96 dpi) at the window's left edge.
+        for (const forms::Label* f : {&c->LBLleftUp, &c->LBLrightDown})
+            EXPECT(f->Left() == 0.0f && f->Width() == 285.0f && f->Height() == 285.0f,
+                   "%s: frame label at Left %g, %g x %g", op, f->Left(), f->Width(), f->Height());
     }
 
     // ---- Operations ----
@@ -412,6 +471,37 @@ struct Harness {
         }
         ModelAddItem(caption, icon, key);
     }
+
+    void AddMany(int rows, const forms::Picture& icon)
+    {
+        rows = std::min(rows, 33000 - manyAdded);
+        // Tens of thousands of rows cost a second an input under the sanitizers, and libFuzzer
+        // keeps mutating such inputs: they run only when asked for.
+        if (!bigMenus)
+            rows = std::min(rows, 240);
+        // The model measures every caption with the text engine: rows padded with up to a
+        // million spaces stay few.
+        if (model.Spaces > 300 || model.Spaces < 0)
+            rows = std::min(rows, 3);
+        // A big menu makes every later operation dearer: an input keeps a few more after it.
+        if (rows > 1000)
+            opLimit = std::min(opLimit, opIndex + 24);
+        if (trace)
+            std::fprintf(stderr, "op AddMany %d icon=%d\n", rows, bool(icon));
+        const QString caption = QStringLiteral("Row");
+        WarmUp(caption);
+        for (int i = 0; i < rows; ++i) {
+            try {
+                menu->AddItem(caption, icon, QString());
+            } catch (...) {
+                Mismatch(QStringLiteral("AddItem threw"));
+            }
+            ModelAddItem(caption, icon, QString());
+        }
+        manyAdded += rows;
+    }
+    int manyAdded = 0;
+    int opIndex = 0, opLimit = kMaxOps;
 
     void SetItem(int32_t index, const QString& caption, const forms::Picture& icon, const QString& key)
     {
@@ -434,9 +524,12 @@ struct Harness {
         const int got = Threw([&] { menu->ShowMenu(left, top); });
         const int want = model.life == Model::Life::Destroyed ? int(forms::ErrObjectUnloaded) : 0;
         EXPECT(got == want, "ShowMenu: error %d, model %d", got, want);
-        Settle();
-        if (want)
+        if (want) {
+            Settle();
             return;
+        }
+        // The model is shown before the events are delivered: a window that appears under the
+        // pointer gets a move at once.
         ModelLoad();
         model.visible = true;
         model.shown = true;
@@ -444,17 +537,106 @@ struct Harness {
             e.autoSize = false;
             e.width = static_cast<float>(model.MaxWidth);
         }
+        Settle();
         // Native sizes are limited to the screen.
         const QSize limit = QGuiApplication::primaryScreen()->virtualSize().boundedTo(QSize(32767, 32767));
         const int hpx = std::clamp(Nearest((model.NextTop + 90) / 15.0), 1, limit.height());
         const int wpx = std::clamp(Nearest((model.MaxWidth + 90) / 15.0), 1, limit.width());
         EXPECT(menu->Height() == static_cast<float>(hpx * 15.0), "ShowMenu: Height %g, want %d px", menu->Height(), hpx);
         EXPECT(menu->Width() == static_cast<float>(wpx * 15.0), "ShowMenu: Width %g, want %d px", menu->Width(), wpx);
-        const int xpx = left == -1 ? cursor.x() : Nearest(static_cast<float>(left) / 15.0);
-        const int ypx = left == -1 ? cursor.y() : Nearest(static_cast<float>(top) / 15.0);
+        // Positions clamp to X11's 16-bit signed pixels.
+        const auto clamp16 = [](int px) { return std::clamp(px, -32768, 32767); };
+        const int xpx = clamp16(left == -1 ? cursor.x() : Nearest(static_cast<float>(left) / 15.0));
+        const int ypx = clamp16(left == -1 ? cursor.y() : Nearest(static_cast<float>(top) / 15.0));
         EXPECT(menu->Left() == static_cast<float>(xpx * 15.0) && menu->Top() == static_cast<float>(ypx * 15.0),
                "ShowMenu(%d, %d): at %g, %g, want %d, %d px", left, top, menu->Left(), menu->Top(), xpx, ypx);
         model.linesX2 = menu->ScaleWidth() - 30.0f;
+        model.everShown = true;
+    }
+
+    // ShowOn: shows the window it names where it stands, without activating it; a handle that
+    // names no window does nothing.
+    void ShowOn(int which, int16_t topMost)
+    {
+        // Taking the topmost state away gives the window another native window: from then on a
+        // hover does not activate it on the offscreen platform (as after a hide, below).
+        if (which == 0 && topMost == 0)
+            model.hiddenOnce = true;
+        if (trace)
+            std::fprintf(stderr, "op ShowOn %d %d\n", which, int(topMost));
+        int32_t handle = 0;
+        if (which == 0 && model.life != Model::Life::Destroyed) {
+            handle = menu->hWnd();  // loads the window
+            ModelLoad();
+        } else if (which == 1) {
+            handle = 12345;
+        }
+        const bool loaded = menu->IsLoaded();
+        const QPoint at = loaded ? QPoint(int(menu->Left()), int(menu->Top())) : QPoint();
+        try {
+            menu->ShowOn(handle, topMost);
+        } catch (...) {
+            Mismatch(QStringLiteral("ShowOn threw"));
+        }
+        if (handle == 0 || which != 0) {
+            Settle();
+            return;
+        }
+        model.visible = true;
+        Settle();
+        if (!model.everShown)
+            model.linesX2 = menu->ScaleWidth() - 30.0f;  // the first show runs Resize
+        model.everShown = true;
+        EXPECT(QPoint(int(menu->Left()), int(menu->Top())) == at, "ShowOn moved the window");
+    }
+
+    // The window manager's close request on the menu window: it has no control box, so the request
+    // only hides it, quietly.
+    void CloseRequest()
+    {
+        QWidget* client = Client();
+        if (!client)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op close request\n");
+        client->window()->close();
+        Settle();
+        if (model.visible)
+            model.capKind = 0;
+        model.visible = false;
+        model.hiddenOnce = true;
+    }
+
+    // Activation moves to another window of the program (keys typed there first, into the menu's
+    // Text1 if it has the focus): a menu that held the focus hides, quietly.
+    void ActivateOther(int key)
+    {
+        QWidget* client = Client();
+        if (!client)
+            return;
+        if (trace)
+            std::fprintf(stderr, "op activate another window, key %d\n", key);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus->window() == client->window())
+            QTest::keyClick(focus, Qt::Key(key));
+        const bool menuActive = QApplication::activeWindow() == client->window() && model.visible;
+        static QWidget* other = nullptr;
+        if (!other) {
+            other = new QWidget;
+            other->setFocusPolicy(Qt::StrongFocus);
+            other->resize(50, 50);
+        }
+        other->show();
+        other->activateWindow();
+        QApplication::setActiveWindow(other);
+        Settle();
+        other->hide();
+        Settle();
+        if (menuActive) {
+            model.visible = false;
+            model.hiddenOnce = true;
+            model.capKind = 0;
+        }
     }
 
     void HideMenu()
@@ -471,11 +653,13 @@ struct Harness {
             if (model.visible)
                 model.capKind = 0;
             model.visible = false;
+            model.hiddenOnce = true;
             want = IndexError(model, model.LastMenu);
             if (!want) {
                 model.framesVisible = false;
+                Restored(model.LastMenu);
                 model.LastMenu = model.UBound();
-                expected << QStringLiteral("Closed");
+                expected << QStringLiteral("Closed") + St();
             }
         }
         EXPECT(got == want, "HideMenu: error %d, model %d", got, want);
@@ -500,9 +684,11 @@ struct Harness {
         }
         model.life = Model::Life::Destroyed;
         model.visible = false;
+        model.hiddenOnce = true;
         model.capKind = 0;
         model.elems.clear();
         model.seps.clear();
+        model.lit.clear();
         model.framesVisible = false;
         Settle();
     }
@@ -512,22 +698,61 @@ struct Harness {
         int kind = 0;  // as Model::capKind
         int index = 0;
     };
+    static QRect ModelPixels(const forms::BoxControl& b)
+    {
+        const double l = b.Left(), t = b.Top(), w = b.Width(), h = b.Height();
+        const int x0 = Nearest(l / 15.0), y0 = Nearest(t / 15.0);
+        return QRect(x0, y0, Nearest((l + w) / 15.0) - x0, Nearest((t + h) / 15.0) - y0);
+    }
+
     Hit HitAt(const QPoint& p)
     {
         PicPopup::Controls* c = forms::LoadedControls(*menu);
         Hit best;
         uint64_t bestZ = 0;
-        auto consider = [&](const forms::Control& ctl, int kind, int index) {
-            if (trace && ctl.PixelRect().contains(p))
+        // The control's pixels from its twips, as the model converts them (15 twips a pixel, to
+        // nearest): not the rectangle the menu cached, so a geometry fault is caught, not mirrored.
+        auto consider = [&](const forms::BoxControl& ctl, int kind, int index) {
+            const QRect r = ModelPixels(ctl);
+            if (trace && r.contains(p))
                 std::fprintf(stderr, "   under: kind %d index %d visible %d z %llu rect %d,%d %dx%d\n", kind, index,
-                             ctl.Visible(), static_cast<unsigned long long>(ctl.ZValue()), ctl.PixelRect().x(),
-                             ctl.PixelRect().y(), ctl.PixelRect().width(), ctl.PixelRect().height());
-            if (ctl.Visible() && ctl.PixelRect().contains(p) && (best.kind == 0 || ctl.ZValue() > bestZ)) {
+                             ctl.Visible(), static_cast<unsigned long long>(ctl.ZValue()), r.x(), r.y(), r.width(),
+                             r.height());
+            if (ctl.Visible() && r.contains(p) && (best.kind == 0 || ctl.ZValue() > bestZ)) {
                 best = {kind, index};
                 bestZ = ctl.ZValue();
             }
         };
-        for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
+        // Rows are placed top to bottom, 285 twips apart: only those near the point can be under
+        // it (and element 0, which may still stand where the template put it).
+        const int last = c->LBLmenu.UBound();
+        const auto near = [&](int i) {
+            const Elem& e = model.elems[static_cast<size_t>(i)];
+            return i == 0 || !e.placed || std::abs(e.bandTop / 15 - p.y()) <= 40;
+        };
+        int from = 0;
+        if (last > 64) {
+            // The first placed row whose band ends below the point, less a margin.
+            int lo = 1, hi = last;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                const Elem& e = model.elems[static_cast<size_t>(mid)];
+                if (e.placed && e.bandTop / 15 + 40 < p.y())
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            from = std::max(1, lo - 2);
+            consider(c->LBLmenu(0), 1, 0);
+            consider(c->LBLtop(0), 2, 0);
+            consider(c->IMenu(0), 3, 0);
+        }
+        for (int i = from; i <= last; ++i) {
+            if (last > 64 && !near(i)) {
+                if (model.elems[static_cast<size_t>(i)].placed && model.elems[static_cast<size_t>(i)].bandTop / 15 > p.y() + 40)
+                    break;
+                continue;
+            }
             consider(c->LBLmenu(i), 1, i);
             consider(c->LBLtop(i), 2, i);
             consider(c->IMenu(i), 3, i);
@@ -541,9 +766,13 @@ struct Harness {
     {
         if (model.LastMenu == i)
             return;
-        expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag);
+        expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag) + St();
+        if (!forms::NamesColor(model.Back) || !forms::NamesColor(model.Fore))
+            return;  // refused before anything changes: reported by the dispatcher
         if (IndexError(model, model.LastMenu))
             return;  // restoring the previous row fails: reported by the dispatcher
+        Restored(model.LastMenu);
+        model.lit[i] = {model.Back, model.Fore};
         model.LastMenu = i;
         const Elem& e = model.elems[static_cast<size_t>(i)];
         model.framesVisible = e.left != 0;
@@ -568,6 +797,13 @@ struct Harness {
                            c->LBLmenu(pendingRestore).ForeColor() == kWindowFore &&
                            c->LBLtop(pendingRestore).BackColor() == kWindowBack,
                        "hover: row %d left highlighted", pendingRestore);
+            if (model.visible && !model.hiddenOnce) {
+                // The highlighted row holds the focus in the menu's Text1 (a hidden window is not
+                // activated).
+                QWidget* focus = QApplication::focusWidget();
+                EXPECT(focus && focus->window() == Client()->window() && qobject_cast<QLineEdit*>(focus),
+                       "hover onto row %d: the focus is in %s", i, focus ? focus->metaObject()->className() : "nothing");
+            }
         }
         pendingHighlight = pendingRestore = -1;
     }
@@ -590,7 +826,7 @@ struct Harness {
     {
         // LBLmenu and LBLtop raise MouseDown/MouseUp; the image and the frame labels do not.
         if (kind == 1 || kind == 2)
-            expected << Line(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift);
+            expected << Line(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift) + St();
     }
 
     // The model follows the pointer events the client widget really gets: this runs from an
@@ -611,6 +847,10 @@ struct Harness {
         if (trace)
             std::fprintf(stderr, "   client got event %d at %d,%d (intended %d,%d)\n", int(type), p.x(), p.y(),
                          intended.x(), intended.y());
+        // A hidden window takes what the window system still delivers and raises nothing. (The
+        // window's own state: a window being shown gets the pointer before ShowMenu returns.)
+        if (!Client()->isVisible())
+            return;
         if (type == QEvent::MouseMove) {
             const int16_t held = ButtonsCode(e.buttons());
             if (held == 0)
@@ -643,7 +883,8 @@ struct Harness {
             if (b == 1 && target.kind <= 3 && now.kind == target.kind && now.index == target.index) {
                 // Clicking hides the window (without Closed) and raises Click.
                 model.visible = false;
-                expected << Line("Click", target.index, model.elems[size_t(target.index)].tag);
+                model.hiddenOnce = true;
+                expected << Line("Click", target.index, model.elems[size_t(target.index)].tag) + St();
             }
         }
     }
@@ -651,11 +892,28 @@ struct Harness {
     QPoint intended;
     long delivered = 0, misplaced = 0;
 
+    // Input that reaches the hidden window, as the window system delivers what was queued
+    // before a hide: straight to the widget.
+    void SendHidden(QWidget* client, QEvent::Type type, const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
+    {
+        if (trace)
+            std::fprintf(stderr, "op hidden input %d at %d,%d\n", int(type), p.x(), p.y());
+        intended = p;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+        QMouseEvent e(type, QPointF(p), QPointF(client->mapToGlobal(p)), b, held, k);
+        QApplication::sendEvent(client, &e);
+        Settle();
+    }
+
     void PointerMove(const QPoint& p)
     {
         QWidget* client = Client();
-        if (!client || !model.visible)
+        if (!client)
             return;
+        if (!model.visible) {
+            SendHidden(client, QEvent::MouseMove, p, Qt::NoButton, {});
+            return;
+        }
         if (trace)
             std::fprintf(stderr, "op move %d,%d\n", p.x(), p.y());
         intended = p;
@@ -666,8 +924,12 @@ struct Harness {
     void PointerPress(const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
     {
         QWidget* client = Client();
-        if (!client || !model.visible)
+        if (!client)
             return;
+        if (!model.visible) {
+            SendHidden(client, QEvent::MouseButtonPress, p, b, k);
+            return;
+        }
         if (trace)
             std::fprintf(stderr, "op press %d,%d b=%d k=%d\n", p.x(), p.y(), int(b), int(k));
         intended = p;
@@ -678,8 +940,12 @@ struct Harness {
     void PointerRelease(const QPoint& p, Qt::MouseButton b, Qt::KeyboardModifiers k)
     {
         QWidget* client = Client();
-        if (!client || !model.visible)
+        if (!client)
             return;
+        if (!model.visible) {
+            SendHidden(client, QEvent::MouseButtonRelease, p, b, k);
+            return;
+        }
         if (trace)
             std::fprintf(stderr, "op release %d,%d b=%d k=%d\n", p.x(), p.y(), int(b), int(k));
         intended = p;
@@ -825,7 +1091,7 @@ Qt::KeyboardModifiers DecodeModifiers(FuzzedDataProvider& in)
 void RunOne(Harness& h, FuzzedDataProvider& in)
 {
     const char* name = "";
-    switch (in.ConsumeIntegralInRange(0, 15)) {
+    switch (in.ConsumeIntegralInRange(0, 19)) {
     case 0:
     case 1:
     case 2:
@@ -898,6 +1164,28 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         h.PointerRelease(p, b, DecodeModifiers(in));
         break;
     }
+    case 16: {
+        name = "ShowOn";
+        const int which = in.ConsumeIntegralInRange(0, 2);
+        h.ShowOn(which, in.ConsumeIntegral<int16_t>());
+        break;
+    }
+    case 17:
+        name = in.ConsumeBool() ? "close request" : "activate another window";
+        if (name[0] == 'c')
+            h.CloseRequest();
+        else
+            h.ActivateOther(in.PickValueInArray({Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}));
+        break;
+    case 19:
+        // Now and then a menu of thousands of rows, up to the last index a control array has.
+        name = "AddMany";
+        // (Gated on values other than 0, the byte a short input runs out into.)
+        if (in.ConsumeIntegralInRange(0, 15) == 7)
+            h.AddMany(in.ConsumeIntegralInRange(0, 15) == 11 ? in.ConsumeIntegralInRange(32000, 33000)
+                                                            : in.ConsumeIntegralInRange(150, 240),
+                      DecodeIcon(in));
+        break;
     default: {
         name = "click";
         const QPoint p = DecodePoint(in, h);
@@ -921,6 +1209,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu", 0);
     trace = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_TRACE") != 0;
     avoidActiveDestroy = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_AVOID_ACTIVE_DESTROY") != 0;
+    bigMenus = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_BIG_MENUS") != 0;
     static int qargc = 1;
     static char name[] = "picpopup-fuzz";
     static char* qargv[] = {name, nullptr};
@@ -949,7 +1238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     current = &h;
     h.NewInstance();
     h.CheckAll("new instance");
-    for (int op = 0; op < kMaxOps && in.remaining_bytes() > 0; ++op)
+    for (h.opIndex = 0; h.opIndex < h.opLimit && in.remaining_bytes() > 0; ++h.opIndex)
         RunOne(h, in);
     current = nullptr;
     h.DisposeInstance();

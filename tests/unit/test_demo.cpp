@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -29,9 +29,9 @@ QStringList Log()
 {
     QStringList lines;
     if (QWidget* f = FormWindowOf())
-        if (auto* list = f->findChild<QListWidget*>())
-            for (int i = 0; i < list->count(); ++i)
-                lines << list->item(i)->text();
+        if (auto* list = f->findChild<QAbstractItemView*>())
+            for (int i = 0; i < list->model()->rowCount(); ++i)
+                lines << list->model()->index(i, 0).data().toString();
     return lines;
 }
 
@@ -118,7 +118,7 @@ void TestDemo::rightPressOnSurfaceOnly()
     if (where == QLatin1String("icon"))
         at = QPoint(10, 14);
     else if (where == QLatin1String("list"))
-        target = client->findChild<QListWidget*>(), at = QPoint(20, 20);
+        target = client->findChild<QAbstractItemView*>()->viewport(), at = QPoint(20, 20);
     else if (where == QLatin1String("button"))
         target = client->findChild<QPushButton*>(), at = QPoint(10, 10);
     QCursor::setPos(target->mapToGlobal(at));
@@ -167,8 +167,8 @@ void TestDemo::eventsAreLoggedAndSelected()
     m->HideMenu();
     QCOMPARE(Log(), (QStringList{"MouseMove on 2", "MouseDown on 2 button: 1 shift: 1",
                                  "MouseUp on 2 button: 1 shift: 1", "Click on 2", "Menu_Closed"}));
-    auto* list = client->findChild<QListWidget*>();
-    QCOMPARE(list->currentRow(), 4);
+    auto* list = client->findChild<QAbstractItemView*>();
+    QCOMPARE(list->currentIndex().row(), 4);
     QCOMPARE(forms::LoadedControls(*form)->LST.ListIndex(), 4);
 }
 

@@ -1,0 +1,128 @@
+// Pointer input that reaches the menu's window after it was hidden: the window system still
+// delivers what was queued before the hide (a fast second click, the second half of a double
+// click), and none of it may raise an event. A double click on "Save" must not save twice.
+#include "MenuFixture.h"
+#include "MenuWindow.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QtTest>
+
+using fixture::AddSampleRows;
+using fixture::Recorder;
+
+namespace {
+
+QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
+
+// What the window system delivers to the client widget, sent to it directly: a hidden widget
+// gets it just the same.
+void Send(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                      ? Qt::MouseButtons() : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+enum class Then { DoubleClick, SecondClick, ClickAfterHideMenu, MovesAfterHideMenu };
+
+}  // namespace
+
+class TestHiddenInput : public QObject {
+    Q_OBJECT
+private slots:
+    void hiddenMenuRaisesNothing_data();
+    void hiddenMenuRaisesNothing();
+    void surfaceOfHiddenFormGetsNoPress();
+};
+
+void TestHiddenInput::hiddenMenuRaisesNothing_data()
+{
+    QTest::addColumn<int>("then");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList click{"MouseDown 2 tag= button=1 shift=0", "MouseUp 2 tag= button=1 shift=0", "Click 2 tag="};
+    QTest::addRow("double click on a row") << int(Then::DoubleClick) << click;
+    QTest::addRow("a second click queued behind the first") << int(Then::SecondClick) << click;
+    QTest::addRow("a click after HideMenu") << int(Then::ClickAfterHideMenu) << QStringList{"Closed"};
+    QTest::addRow("moves over other rows after HideMenu") << int(Then::MovesAfterHideMenu) << QStringList{"Closed"};
+}
+
+void TestHiddenInput::hiddenMenuRaisesNothing()
+{
+    QFETCH(int, then);
+    QFETCH(QStringList, expected);
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    m.ShowMenu(3000, 1500);
+    QWidget* client = sample::MenuClient(m);
+    QVERIFY(client);
+    QVERIFY(QTest::qWaitForWindowExposed(client->window()));
+    const QPoint row2 = CaptionOf(2);
+    Send(client, QEvent::MouseMove, row2);
+    QCOMPARE(m.LastMenu, 2);
+    r.log.clear();
+
+    switch (Then(then)) {
+    case Then::DoubleClick:
+        Send(client, QEvent::MouseButtonPress, row2);
+        Send(client, QEvent::MouseButtonRelease, row2);
+        Send(client, QEvent::MouseButtonPress, row2);
+        Send(client, QEvent::MouseButtonDblClick, row2);
+        Send(client, QEvent::MouseButtonRelease, row2);
+        break;
+    case Then::SecondClick:
+        for (int i = 0; i < 2; ++i) {
+            Send(client, QEvent::MouseButtonPress, row2);
+            Send(client, QEvent::MouseButtonRelease, row2);
+        }
+        break;
+    case Then::ClickAfterHideMenu:
+        m.HideMenu();
+        Send(client, QEvent::MouseButtonPress, row2);
+        Send(client, QEvent::MouseButtonRelease, row2);
+        break;
+    case Then::MovesAfterHideMenu:
+        m.HideMenu();
+        for (int row = 0; row < 4; ++row)
+            Send(client, QEvent::MouseMove, CaptionOf(row));
+        break;
+    }
+    QCOMPARE(r.log, expected);
+    QVERIFY(!m.Visible());
+    // Moves over the hidden window left the highlight where the last shown hover put it.
+    QCOMPARE(m.LastMenu, Then(then) == Then::DoubleClick || Then(then) == Then::SecondClick ? 2 : 4);
+
+    // Shown again, the menu answers the pointer as before.
+    m.ShowMenu(3000, 1500);
+    r.log.clear();
+    Send(client, QEvent::MouseMove, CaptionOf(1));
+    QCOMPARE(r.log, QStringList{"MouseMove 1 tag="});
+}
+
+// A press on the bare surface of a hidden form does not reach its MouseDown handler either.
+void TestHiddenInput::surfaceOfHiddenFormGetsNoPress()
+{
+    struct Surface : PicPopup {
+        int presses = 0;
+        void Form_MouseDown(int16_t, int16_t, float, float) override { ++presses; }
+    } m;
+    AddSampleRows(m);
+    m.ShowMenu(3000, 1500);
+    QWidget* client = sample::MenuClient(m);
+    QVERIFY(client);
+    const QPoint gap(40, 80);  // the separator's band: no row there
+    Send(client, QEvent::MouseButtonPress, gap);
+    Send(client, QEvent::MouseButtonRelease, gap);
+    QCOMPARE(m.presses, 1);
+    m.HideMenu();
+    Send(client, QEvent::MouseButtonPress, gap);
+    Send(client, QEvent::MouseButtonRelease, gap);
+    QCOMPARE(m.presses, 1);
+}
+
+QTEST_MAIN(TestHiddenInput)
+#include "test_hidden_input.moc"
