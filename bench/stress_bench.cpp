@@ -1,8 +1,9 @@
 #include "StressBench.h"
 
 #include "Form1.h"
-#include "PicPopup.h"
-#include "forms/FormWindow.h"
+#include <picpopup/PicPopup.h>
+#include "popup_menu/PicPopup_p.h"
+#include "forms/FormWindow_p.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -77,7 +78,7 @@ std::vector<double> LogLineCost(int lines, int samples)
 {
     Form1 form;
     form.Show();
-    Form1::Controls* c = form.LoadedControls();
+    Form1::Controls* c = forms::LoadedControls(form);
     for (int i = 0; i < lines; ++i)
         c->LST.AddItem(QStringLiteral("MouseMove on %1").arg(i % 5));
     c->LST.setListIndex(c->LST.NewIndex());
@@ -120,7 +121,7 @@ void CaptionCost(const QString& caption, CaptionCosts& costs)
     m.AddItem(caption);
     costs.add.push_back(Ms(t0, Clock::now()));
     // Shown, the row is clipped to the window, whose width is limited to the screen.
-    m.LoadedControls();
+    forms::LoadedControls(m);
     QWidget* client = ClientOf(m);
     PaintCount probe;
     client->installEventFilter(&probe);

@@ -1,6 +1,6 @@
-#include "Color.h"
+#include <picpopup/forms/Color.h>
 
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
 #include "PicPopup_p.h"
 
-#include "forms/Accessibility.h"
+#include "forms/Accessibility_p.h"
 
 void PicPopup::RowEntered(int32_t index)
 {
@@ -9,7 +9,7 @@ void PicPopup::RowEntered(int32_t index)
         return;
     {
         QString Tag = ui().LBLmenu(index).Tag();
-        if (!CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseMove(index, Tag); }))
+        if (!CallReceiver([&](PicPopupEvents& r) { r.MouseMove(index, Tag); }))
             return;
     }
     // A receiver that destroyed the menu has left nothing to highlight.
@@ -55,17 +55,17 @@ void PicPopup::RowClicked(int32_t index)
 {
     Hide();
     QString Tag = ui().LBLmenu(index).Tag();
-    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_Click(index, Tag); });
+    CallReceiver([&](PicPopupEvents& r) { r.Click(index, Tag); });
 }
 
 void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseDown(index, Tag, Button, Shift); });
+    CallReceiver([&](PicPopupEvents& r) { r.MouseDown(index, Tag, Button, Shift); });
 }
 
 void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    CallReceiver([&](PicPopupEvents& r) { r.MyMenu_MouseUp(index, Tag, Button, Shift); });
+    CallReceiver([&](PicPopupEvents& r) { r.MouseUp(index, Tag, Button, Shift); });
 }

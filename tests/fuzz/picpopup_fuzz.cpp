@@ -7,13 +7,13 @@
 //     this set the fuzzer can look past that fault should it come back).
 //   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
 #include "MenuWindow.h"
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
 
-#include "forms/BoxControl.h"
-#include "forms/Error.h"
-#include "forms/Font.h"
-#include "forms/Picture.h"
+#include "forms/BoxControl_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Font.h>
+#include <picpopup/forms/Picture.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -101,9 +101,9 @@ struct Recorder : PicPopupEvents {
     QStringList log;
     PicPopup* menu = nullptr;
     QString Seen() const { return menu ? State(menu->LastMenu, menu->IsLoaded() && menu->Visible()) : QString(); }
-    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag) + Seen(); }
-    void MyMenu_Closed() override { log << QStringLiteral("Closed") + Seen(); }
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag) + Seen(); }
+    void Closed() override { log << QStringLiteral("Closed") + Seen(); }
+    void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         log << Line("MouseDown", index, Tag, Button, Shift) + Seen();
     }
@@ -111,7 +111,7 @@ struct Recorder : PicPopupEvents {
     {
         log << Line("MouseUp", index, Tag, Button, Shift) + Seen();
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag) + Seen(); }
+    void MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag) + Seen(); }
 };
 
 // ---- The reference model ------------------------------------------------------------------------

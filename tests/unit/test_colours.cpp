@@ -4,7 +4,8 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Error.h"
+#include <picpopup/forms/Error.h>
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
@@ -104,7 +105,7 @@ void TestColours::settersRefuseValuesThatNameNoColour()
     QCOMPARE(forms::NamesColor(v), names);
     PicPopup m;
     fixture::AddSampleRows(m);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QVERIFY(c);
     const int want = names ? 0 : int(forms::ErrInvalidPropertyValue);
     forms::Label& label = c->LBLmenu(1);
@@ -144,7 +145,7 @@ void TestColours::highlightInAColourThatNamesNone()
         StderrCapture err;
         QTest::mouseMove(client, CaptionOf(2));
         const QString reported = err.Take();
-        auto* c = m.LoadedControls();
+        auto* c = forms::LoadedControls(m);
         QCOMPARE(r.log.last(), QStringLiteral("MouseMove 2 tag="));
         if (names) {
             QCOMPARE(reported, QString());

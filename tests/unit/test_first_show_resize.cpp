@@ -2,7 +2,8 @@
 // equals the template's design size (5040 x 4800 twips) gets its separators stretched too.
 #include "MenuFixture.h"
 
-#include "forms/Font.h"
+#include <picpopup/forms/Font.h>
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -56,7 +57,7 @@ void TestFirstShowResize::firstShowAtTheDesignSize()
     m.ShowMenu(1500, 1500);
     QCOMPARE(m.Height(), 4800.0f);
     QCOMPARE(m.Width(), designSize ? 5040.0f : 4590.0f);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QVERIFY(c);
     QCOMPARE(c->LineUP(0).X2(), m.ScaleWidth() - 30);
     QCOMPARE(c->LineDown(0).X2(), m.ScaleWidth() - 30);

@@ -4,7 +4,8 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Font.h"
+#include <picpopup/forms/Font.h>
+#include "popup_menu/PicPopup_p.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -83,14 +84,14 @@ void TestLongCaption::captionAndWidthStayExact()
     PicPopup m;
     m.AddItem(QStringLiteral("New"));
     m.AddItem(text);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     const QString padded = QString(7, QLatin1Char(' ')) + text + QString(5, QLatin1Char(' '));
     QCOMPARE(c->LBLmenu(1).Caption(), padded);
     // The width the text engine gives the whole caption in one piece.
     const int pixels = forms::DefaultFont()->Metrics().horizontalAdvance(padded);
     QCOMPARE(c->LBLmenu(1).Width(), float(pixels * 15));
     // MaxWidth is read from the label's Width, a float: as exact as a float carries it.
-    QCOMPARE(m.Inspect().MaxWidth, std::max(int(float(pixels * 15)), 90));
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, std::max(int(float(pixels * 15)), 90));
 }
 
 void TestLongCaption::paintsWhatTheWholeCaptionPaints_data()

@@ -2,7 +2,8 @@
 // scrolls to each new line (the benchmark shows that each line costs the same at any length).
 #include "Form1.h"
 
-#include "forms/FormWindow.h"
+#include "forms/FormWindow_p.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,7 +19,7 @@ void TestLongLog::hundredThousandLines()
 {
     Form1 form;
     form.Show();
-    Form1::Controls* c = form.LoadedControls();
+    Form1::Controls* c = forms::LoadedControls(form);
     QVERIFY(c);
     auto* view = forms::FormWindow::FromHandle(form.hWnd())->findChild<QAbstractItemView*>();
     QVERIFY(view);
