@@ -340,8 +340,10 @@ void TestAccessibleMenu::demoEventLogIsNamed()
     QList<QAccessibleInterface*> all;
     Walk(iface, all);
     QStringList lists;
+    // The list box is a one-column table of fixed-height rows (a list view lays out every line
+    // again on each insertion), so readers see it as a table.
     for (QAccessibleInterface* a : all) {
-        if (a->role() == QAccessible::List)
+        if (a->role() == QAccessible::List || a->role() == QAccessible::Table)
             lists << a->text(QAccessible::Name);
     }
     QCOMPARE(lists, QStringList{"Event log"});
