@@ -6,15 +6,15 @@ namespace forms {
 
 // Key codes of the keyboard events, as the platform numbers them.
 enum KeyCode : int16_t {
-    vbKeyReturn = 13,
-    vbKeyEscape = 27,
-    vbKeySpace = 32,
-    vbKeyEnd = 35,
-    vbKeyHome = 36,
-    vbKeyLeft = 37,
-    vbKeyUp = 38,
-    vbKeyRight = 39,
-    vbKeyDown = 40,
+    KeyReturn = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyEnd = 35,
+    KeyHome = 36,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyDown = 40,
 };
 
 // The platform's code of a Qt key: the named keys above, letters as upper case A-Z, digits 0-9;

@@ -23,17 +23,17 @@ void PicPopup::Text1_KeyDown(int16_t& KeyCode, int16_t Shift)
     (void)Shift;
     int32_t row = -1;
     switch (KeyCode) {
-    case forms::vbKeyUp: row = RowFrom(LastMenu, -1); break;
-    case forms::vbKeyDown: row = RowFrom(LastMenu, 1); break;
-    case forms::vbKeyHome: row = RowFrom(-1, 1); break;
-    case forms::vbKeyEnd: row = RowFrom(-1, -1); break;
-    case forms::vbKeyReturn:
-    case forms::vbKeySpace:
+    case forms::KeyUp: row = RowFrom(LastMenu, -1); break;
+    case forms::KeyDown: row = RowFrom(LastMenu, 1); break;
+    case forms::KeyHome: row = RowFrom(-1, 1); break;
+    case forms::KeyEnd: row = RowFrom(-1, -1); break;
+    case forms::KeyReturn:
+    case forms::KeySpace:
         KeyCode = 0;
         if (highlighted_ && ui().LBLmenu.Exists(LastMenu))
             RowClicked(LastMenu);
         return;
-    case forms::vbKeyEscape:
+    case forms::KeyEscape:
         KeyCode = 0;
         HideMenu();
         return;

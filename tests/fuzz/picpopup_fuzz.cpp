@@ -1175,7 +1175,9 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         if (name[0] == 'c')
             h.CloseRequest();
         else
-            h.ActivateOther(in.PickValueInArray({Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}));
+            // Keys the focused menu leaves to its text box; the ones it acts on (arrows, Home,
+            // End, Return, Space, Escape) are the keyboard tests' table, not yet in this model.
+            h.ActivateOther(in.PickValueInArray({Qt::Key_A, Qt::Key_Tab, Qt::Key_F5, Qt::Key_Backspace, Qt::Key_Left}));
         break;
     case 19:
         // Now and then a menu of thousands of rows, up to the last index a control array has.

@@ -5,6 +5,7 @@
 set -euo pipefail
 # shellcheck source=tests/window/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_pointer
 
 probe=${2:?usage: test_menu_click_storm.sh <picpopup-demo> <picpopup-demo-probe>}
 
