@@ -5,6 +5,7 @@
 #include "MenuWindow.h"
 
 #include "forms/Accessibility.h"
+#include "forms/Application.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -333,7 +334,7 @@ void TestAccessibleMenu::demoEventLogIsNamed()
 {
     Form1 form;
     form.Show();
-    QWidget* window = forms::FormWindow::FromHandle(form.hWnd());
+    QWidget* window = forms::Application::FromHandle(form.hWnd());
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
     QCOMPARE(iface->role(), QAccessible::Window);
     QList<QAccessibleInterface*> all;
