@@ -27,28 +27,37 @@ ListBox::ListBox(const Surface& surface, QListWidget* list) : WindowedControl(su
 
 void ListBox::AddItem(const QString& item)
 {
-    if (!Widget())
-        Raise(ErrObjectUnloaded);
+    RequireWidget();
     list_->addItem(item);
     newIndex_ = list_->count() - 1;
     if (addItemObserver)
         addItemObserver(item);
 }
 
-int32_t ListBox::ListCount() const { return Widget() ? list_->count() : 0; }
+int32_t ListBox::ListCount() const
+{
+    RequireWidget();
+    return list_->count();
+}
 
 QString ListBox::List(int32_t index) const
 {
-    if (!Widget() || index < 0 || index >= list_->count())
+    RequireWidget();
+    if (index < 0 || index >= list_->count())
         Raise(ErrInvalidCall);
     return list_->item(index)->text();
 }
 
-int32_t ListBox::ListIndex() const { return Widget() ? list_->currentRow() : -1; }
+int32_t ListBox::ListIndex() const
+{
+    RequireWidget();
+    return list_->currentRow();
+}
 
 void ListBox::setListIndex(int32_t index)
 {
-    if (!Widget() || index < -1 || index >= list_->count())
+    RequireWidget();
+    if (index < -1 || index >= list_->count())
         Raise(ErrInvalidCall);
     if (index == -1) {
         list_->setCurrentRow(-1);

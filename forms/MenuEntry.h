@@ -29,6 +29,7 @@ public:
 
 private:
     QAction* Action() const { return guard_ ? action_ : nullptr; }
+    QAction& RequireAction() const;
     QAction* action_ = nullptr;
     QString caption_;
     FormWindow* window_ = nullptr;
