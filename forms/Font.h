@@ -1,3 +1,4 @@
+// Font, the shared FontData that controls draw with; MakeFont and DefaultFont.
 #pragma once
 
 #include <QFont>

@@ -9,10 +9,6 @@
 class QAction;
 
 namespace forms {
-class FormWindow;
-}
-
-namespace forms {
 
 // A top-level entry of the form's menu bar without sub-entries: choosing it raises Click.
 class MenuEntry {

@@ -1,3 +1,4 @@
+// WindowedControl, the base of the controls that wrap a Qt widget; named after that family.
 #pragma once
 
 #include "Surface.h"
