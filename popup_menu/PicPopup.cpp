@@ -43,17 +43,18 @@ PicPopup::Controls* PicPopup::LoadedControls()
 
 forms::FormDesign PicPopup::Design() const
 {
-    forms::FormDesign d;
-    d.caption = QString();
-    d.border = forms::BorderStyle::FixedDialog;
-    d.controlBox = false;
-    d.minButton = false;
-    d.maxButton = false;
-    d.showInTaskbar = false;
-    d.clientWidth = 4950;
-    d.clientHeight = 4710;
-    d.startUp = forms::StartUpPosition::WindowsDefault;
-    return d;
+    return {
+        .caption = QString(),
+        .border = forms::BorderStyle::FixedDialog,
+        .controlBox = false,
+        .minButton = false,
+        .maxButton = false,
+        .showInTaskbar = false,
+        .clientWidth = 4950,
+        .clientHeight = 4710,
+        .startUp = forms::StartUpPosition::WindowsDefault,
+        .iconPath = QString(),
+    };
 }
 
 PicPopup::Controls::Controls(const forms::Surface& s)
