@@ -1,8 +1,6 @@
 #include "PicPopup.h"
 
 #include "forms/Arith.h"
-#include "forms/NativeWindow.h"
-#include "forms/Screen.h"
 #include "forms/StepOver.h"
 
 #include <algorithm>
@@ -38,8 +36,6 @@ PicPopup::Controls* PicPopup::LoadedControls()
 {
     return static_cast<Controls*>(LoadedControlSet());
 }
-
-// ---- Template -----------------------------------------------------------------------------
 
 forms::FormDesign PicPopup::Design() const
 {
@@ -117,8 +113,6 @@ std::unique_ptr<forms::ControlSet> PicPopup::CreateControls(const forms::Surface
     c->IMenu.Handlers().Click = [this](int16_t Index) { RowClicked(Index); };
     return c;
 }
-
-// ---- Building rows ------------------------------------------------------------------------
 
 // Never fails towards its caller: each statement that fails is skipped.
 void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const QString& Key)
