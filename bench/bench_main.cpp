@@ -1,11 +1,11 @@
 // picpopup-bench: PicPopup against QMenu doing the same work (N rows with a 16x16 icon and the
 // caption "Item <i>", both painted), and the start-up of the demo against a bare Qt program.
 // Prints a Markdown table; progress goes to stderr. Run with --help for the options.
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 #include "PressToPixels.h"
 #include "popup_menu/PicPopup_p.h"
 
-#include "forms/Picture.h"
+#include <picpopup/forms/Picture.h>
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Form1.h"
 
-#include "forms/Arith.h"
-#include "forms/Picture.h"
+#include "forms/Arith_p.h"
+#include <picpopup/forms/Picture.h>
 
 forms::FormDesign Form1::Design() const
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 
-#include "forms/CommandButton.h"
-#include "forms/ControlArray.h"
-#include "forms/Form.h"
-#include "forms/Image.h"
-#include "forms/ListBox.h"
-#include "forms/MenuEntry.h"
+#include "forms/CommandButton_p.h"
+#include "forms/ControlArray_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/Image_p.h"
+#include "forms/ListBox_p.h"
+#include "forms/MenuEntry_p.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "forms/Application_p.h"
 
-#include "Dispatch.h"
-#include "Form.h"
-#include "FormWindow.h"
-#include "Platform.h"
+#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include "forms/Platform_p.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Font.h"
+#include <picpopup/forms/Font.h>
 
 #include <QGuiApplication>
 #include <QScreen>

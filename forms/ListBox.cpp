@@ -1,7 +1,7 @@
-#include "ListBox.h"
-#include "ListBoxObserver.h"
+#include "forms/ListBox_p.h"
+#include "forms/ListBoxObserver_p.h"
 
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 #include <QListWidget>
 

@@ -1,7 +1,7 @@
-#include "MenuEntry.h"
+#include "forms/MenuEntry_p.h"
 
-#include "Dispatch.h"
-#include "FormWindow.h"
+#include "forms/Dispatch_p.h"
+#include "forms/FormWindow_p.h"
 
 #include <QAction>
 #include <QMenuBar>

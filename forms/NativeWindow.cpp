@@ -1,7 +1,7 @@
-#include "NativeWindow.h"
+#include "forms/NativeWindow_p.h"
 
-#include "DevicePlacement.h"
-#include "FormWindow.h"
+#include "forms/DevicePlacement_p.h"
+#include "forms/FormWindow_p.h"
 
 
 namespace forms {

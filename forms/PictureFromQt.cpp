@@ -1,4 +1,4 @@
-#include "PictureFromQt.h"
+#include "forms/PictureFromQt_p.h"
 
 #include <QGuiApplication>
 #include <QIcon>

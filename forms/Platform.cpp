@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "forms/Platform_p.h"
 
 #include <QGuiApplication>
 #include <QString>

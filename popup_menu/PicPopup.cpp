@@ -1,10 +1,10 @@
 #include "PicPopup_p.h"
 #include "PicPopupResources_p.h"
 
-#include "forms/Arith.h"
-#include "forms/NativeWindow.h"
-#include "forms/Screen.h"
-#include "forms/StepOver.h"
+#include "forms/Arith_p.h"
+#include "forms/NativeWindow_p.h"
+#include <picpopup/forms/Screen.h>
+#include "forms/StepOver_p.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "PicPopupPlacement_p.h"
 
-#include "forms/Platform.h"
+#include "forms/Platform_p.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
 #include "PicPopup_p.h"
 
-#include "forms/Accessibility.h"
+#include "forms/Accessibility_p.h"
 
 void PicPopup::RowEntered(int32_t index)
 {

@@ -1,10 +1,10 @@
 // The overloads taking Qt types: they convert and call the methods they stand beside.
 #include "PicPopup_p.h"
 
-#include "forms/Arith.h"
-#include "forms/PictureFromQt.h"
-#include "forms/Platform.h"
-#include "forms/Screen.h"
+#include "forms/Arith_p.h"
+#include "forms/PictureFromQt_p.h"
+#include "forms/Platform_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QPoint>
 

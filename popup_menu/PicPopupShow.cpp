@@ -2,10 +2,10 @@
 #include "PicPopup_p.h"
 #include "PicPopupPlacement_p.h"
 
-#include "forms/Arith.h"
-#include "forms/NativeWindow.h"
-#include "forms/Platform.h"
-#include "forms/Screen.h"
+#include "forms/Arith_p.h"
+#include "forms/NativeWindow_p.h"
+#include "forms/Platform_p.h"
+#include <picpopup/forms/Screen.h>
 
 using forms::Add32;
 

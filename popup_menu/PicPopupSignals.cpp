@@ -1,4 +1,4 @@
-#include "PicPopupSignals.h"
+#include <picpopup/PicPopupSignals.h>
 
 PicPopupSignals::PicPopupSignals(QObject* parent) : QObject(parent) {}
 

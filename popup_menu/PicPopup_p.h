@@ -1,14 +1,14 @@
 #pragma once
 
 // The menu's internals: its controls and private counters, for the library and its tests.
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 
-#include "forms/ControlArray.h"
-#include "forms/FormPrivate.h"
-#include "forms/Image.h"
-#include "forms/Label.h"
-#include "forms/Line.h"
-#include "forms/TextBox.h"
+#include "forms/ControlArray_p.h"
+#include "forms/FormPrivate_p.h"
+#include "forms/Image_p.h"
+#include "forms/Label_p.h"
+#include "forms/Line_p.h"
+#include "forms/TextBox_p.h"
 
 // The window's controls, as the template and the rows built at run time make them.
 struct PicPopup::Controls : forms::ControlSet {

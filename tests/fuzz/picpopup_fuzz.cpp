@@ -7,12 +7,12 @@
 //     this set the fuzzer can look past that fault should it come back).
 //   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
 #include "MenuWindow.h"
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
 
-#include "forms/Error.h"
-#include "forms/Font.h"
-#include "forms/Picture.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Font.h>
+#include <picpopup/forms/Picture.h>
 
 #include <QApplication>
 #include <QCursor>

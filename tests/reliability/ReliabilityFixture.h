@@ -5,8 +5,8 @@
 #include "MenuWindow.h"
 #include "SampleMenu.h"
 
-#include "forms/Error.h"
-#include "forms/Picture.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Picture.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>

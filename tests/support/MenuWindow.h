@@ -1,9 +1,9 @@
 #pragma once
 
 // The Qt widgets behind a menu, for tests that send real mouse events to it.
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 
-#include "forms/FormWindow.h"
+#include "forms/FormWindow_p.h"
 
 #include <QWidget>
 

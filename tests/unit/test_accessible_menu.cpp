@@ -4,7 +4,8 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Accessibility.h"
+#include "forms/Accessibility_p.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -193,7 +194,7 @@ void TestAccessibleMenu::namesWithoutPadding()
     m = std::make_unique<PicPopup>();
     m->NbSpaceAfterCaption = spacesAfter;
     m->AddItem(caption, icon ? Icon('a') : nullptr);
-    QVERIFY(m->LoadedControls()->LBLmenu(0).Caption().size() > caption.size());  // it is padded
+    QVERIFY(forms::LoadedControls(*m)->LBLmenu(0).Caption().size() > caption.size());  // it is padded
     QCOMPARE(MenuInterface(*m)->child(0)->text(QAccessible::Name), name);
 }
 

@@ -3,9 +3,9 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Form.h"
-#include "forms/FormWindow.h"
-#include "forms/NativeWindow.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include "forms/NativeWindow_p.h"
 
 #include <QApplication>
 #include <QWidget>

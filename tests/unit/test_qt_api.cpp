@@ -5,10 +5,10 @@
 #include "popup_menu/PicPopupPlacement_p.h"
 #include "popup_menu/PicPopup_p.h"
 
-#include "PicPopupSignals.h"
+#include <picpopup/PicPopupSignals.h>
 
-#include "forms/Platform.h"
-#include "forms/Screen.h"
+#include "forms/Platform_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // Building rows and separators: geometry, texts, counters and the failure rules of AddItem.
 #include "MenuFixture.h"
 
-#include "forms/Error.h"
+#include <picpopup/forms/Error.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>

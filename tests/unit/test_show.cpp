@@ -2,8 +2,8 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Error.h"
-#include "forms/NativeWindow.h"
+#include <picpopup/forms/Error.h>
+#include "forms/NativeWindow_p.h"
 #include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Form.h"
-#include "forms/FormWindow.h"
-#include "forms/Screen.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QApplication>
 #include <QCursor>

@@ -2,9 +2,9 @@
 // echoed on stdout, so a test driving it from outside can read the log it shows.
 #include "Form1.h"
 
-#include "forms/Application.h"
-#include "forms/ListBox.h"
-#include "forms/ListBoxObserver.h"
+#include "forms/Application_p.h"
+#include "forms/ListBox_p.h"
+#include "forms/ListBoxObserver_p.h"
 
 #include <cstdio>
 

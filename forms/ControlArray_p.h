@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Arith.h"
-#include "Control.h"
-#include "Error.h"
+#include "forms/Arith_p.h"
+#include "forms/Control_p.h"
+#include <picpopup/forms/Error.h>
 
 #include <memory>
 #include <new>

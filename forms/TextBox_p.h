@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Windowed.h"
+#include "forms/Windowed_p.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Surface.h"
+#include <picpopup/forms/Surface.h>
 
 #include <QPointer>
 #include <QString>

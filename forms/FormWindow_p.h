@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Color.h"
-#include "DisplayList.h"
-#include "Font.h"
-#include "Form.h"
-#include "Surface.h"
+#include <picpopup/forms/Color.h>
+#include "forms/DisplayList_p.h"
+#include <picpopup/forms/Font.h>
+#include <picpopup/forms/Form.h>
+#include <picpopup/forms/Surface.h>
 
 #include <QWidget>
 #include <memory>

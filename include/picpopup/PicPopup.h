@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PicPopupEvents.h"
+#include <picpopup/PicPopupEvents.h>
 
-#include "forms/AccessibleSource.h"
-#include "forms/Color.h"
-#include "forms/Form.h"
-#include "forms/Picture.h"
+#include <picpopup/forms/AccessibleSource.h>
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Form.h>
+#include <picpopup/forms/Picture.h>
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "Surface.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Surface.h>
 
 #include <QString>
 #include <cstdint>

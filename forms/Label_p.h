@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BoxControl.h"
-#include "Color.h"
-#include "Font.h"
+#include "forms/BoxControl_p.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Font.h>
 
 #include <QString>
 

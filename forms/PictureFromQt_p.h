@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Picture.h"
+#include <picpopup/forms/Picture.h>
 
 class QIcon;
 class QPixmap;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form.h"
+#include <picpopup/forms/Form.h>
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Font.h"
+#include <picpopup/forms/Font.h>
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 #include <cmath>
 #include <cstdint>

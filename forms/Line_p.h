@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "Control.h"
+#include <picpopup/forms/Color.h>
+#include "forms/Control_p.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BoxControl.h"
-#include "Picture.h"
+#include "forms/BoxControl_p.h"
+#include <picpopup/forms/Picture.h>
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PicPopupEvents.h"
+#include <picpopup/PicPopupEvents.h>
 
 #include <QObject>
 #include <QString>
