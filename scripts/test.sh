@@ -121,6 +121,9 @@ xsession_start
 # --- Fuzzing: the libFuzzer target against its model of the menu, for one minute.
 run_step "fuzz run (60 s)" bash scripts/fuzz.sh 60
 
+# --- The library as another program uses it: installed package, subproject, pkg-config.
+run_step "library package (scripts/test_package.sh)" bash scripts/test_package.sh
+
 # --- Benchmark: a quick run to prove it still works, not to measure.
 bench_bin=build/bench/picpopup-bench
 if [[ -x $bench_bin ]]; then
