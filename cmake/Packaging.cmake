@@ -35,6 +35,10 @@ foreach(component runtime dev)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${picpopup_${component}_package}
     COMPONENT ${component})
 endforeach()
+install(FILES ${picpopup_debian_dir}/libpicpopup-dev.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME ${picpopup_dev_package}
+  COMPONENT dev)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME picpopup)

@@ -30,7 +30,7 @@ cmake --install "$work/lib" >/dev/null
 # Only public headers, the archives, the CMake and pkg-config files, the demo and its desktop files.
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 echo "$installed"
-unexpected=$(grep -vE '^(include/picpopup/(forms/)?[A-Za-z]+\.h|lib/libpicpopup(_forms)?\.a|lib/cmake/PicPopup/PicPopup(Config|ConfigVersion|Targets|Targets-[a-z]+)\.cmake|lib/pkgconfig/picpopup\.pc|bin/picpopup-demo|share/applications/picpopup-demo\.desktop|share/icons/hicolor/([0-9]+x[0-9]+/apps/picpopup\.png|scalable/apps/picpopup\.svg)|share/man/man1/picpopup-demo\.1\.gz|share/metainfo/org\.picpopup\.demo\.metainfo\.xml|share/doc/(picpopup-demo|libpicpopup-dev)/(copyright|changelog\.gz))$' <<<"$installed" || true)
+unexpected=$(grep -vE '^(include/picpopup/(forms/)?[A-Za-z]+\.h|lib/libpicpopup(_forms)?\.a|lib/cmake/PicPopup/PicPopup(Config|ConfigVersion|Targets|Targets-[a-z]+)\.cmake|lib/pkgconfig/picpopup\.pc|bin/picpopup-demo|share/applications/picpopup-demo\.desktop|share/icons/hicolor/([0-9]+x[0-9]+/apps/picpopup\.png|scalable/apps/picpopup\.svg)|share/man/man1/picpopup-demo\.1\.gz|share/metainfo/org\.picpopup\.demo\.metainfo\.xml|share/doc/(picpopup-demo|libpicpopup-dev)/(copyright|changelog\.gz)|share/lintian/overrides/libpicpopup-dev)$' <<<"$installed" || true)
 [[ -z $unexpected ]] || fail "unexpected files installed: $unexpected"
 for f in include/picpopup/PicPopup.h include/picpopup/PicPopupSignals.h lib/libpicpopup.a \
          lib/cmake/PicPopup/PicPopupConfig.cmake lib/cmake/PicPopup/PicPopupConfigVersion.cmake \
