@@ -7,7 +7,7 @@
 // Needs the xcb platform on a display with a window manager; built only where the xcb XTest and
 // DAMAGE libraries are present.
 
-#include "forms/Picture.h"
+#include <picpopup/forms/Picture.h>
 
 #include <QIcon>
 

@@ -11,7 +11,7 @@
 // need a quiet period to be known at all.
 #include "DamageWatch.h"
 #include "FakePointer.h"
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 #include "PressToPixels.h"
 
 #include <QAbstractNativeEventFilter>

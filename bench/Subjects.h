@@ -3,9 +3,10 @@
 // The two menus behind one interface: Subject, and PicSubject and QMenuSubject, which do the
 // same work (N rows with a 16x16 icon and the caption "Item <i>") with PicPopup and with QMenu.
 #include "Fail.h"
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
+#include "popup_menu/PicPopup_p.h"
 
-#include "forms/Picture.h"
+#include <picpopup/forms/Picture.h>
 
 #include <QAction>
 #include <QApplication>
@@ -90,8 +91,8 @@ public:
     int VisibleRows() override { return std::min(n_, surface_->height() / 19); }
     bool Hits(const QPoint& p, int i) override
     {
-        return p.y() >= 19 * i && p.y() < 19 * i + 19 && p.y() < surface_->height() && menu_->LoadedControls() &&
-            i <= menu_->LoadedControls()->LBLmenu.UBound();
+        return p.y() >= 19 * i && p.y() < 19 * i + 19 && p.y() < surface_->height() && forms::LoadedControls(*menu_) &&
+            i <= forms::LoadedControls(*menu_)->LBLmenu.UBound();
     }
 
 private:

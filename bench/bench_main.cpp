@@ -12,7 +12,7 @@
 #include "Startup.h"
 #include "Subjects.h"
 
-#include "forms/Picture.h"
+#include <picpopup/forms/Picture.h>
 
 #include <QApplication>
 #include <QIcon>

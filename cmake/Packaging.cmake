@@ -9,7 +9,6 @@
 
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/LibraryInstallStandIn.cmake)
 
 set(picpopup_debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
 set(picpopup_runtime_package picpopup-demo)
@@ -36,6 +35,10 @@ foreach(component runtime dev)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${picpopup_${component}_package}
     COMPONENT ${component})
 endforeach()
+install(FILES ${picpopup_debian_dir}/libpicpopup-dev.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME ${picpopup_dev_package}
+  COMPONENT dev)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME picpopup)

@@ -1,7 +1,7 @@
 #include "Form1.h"
 
-#include "forms/Arith.h"
-#include "forms/Picture.h"
+#include "forms/Arith_p.h"
+#include <picpopup/forms/Picture.h>
 
 forms::FormDesign Form1::Design() const
 {
@@ -60,7 +60,7 @@ std::unique_ptr<forms::ControlSet> Form1::CreateControls(const forms::Surface& s
 void Form1::Form_Load()
 {
     MyMenu = std::make_unique<PicPopup>();
-    MyMenu->BindEvents(this);
+    MyMenu->BindEvents(&myMenuEvents_);
     Controls& c = ui();
     MyMenu->AddItem(QStringLiteral("New"), c.Image1(0).GetPicture(), QString());
     MyMenu->AddItem(QStringLiteral("Open ..."), c.Image1(1).GetPicture(), QString());

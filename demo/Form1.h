@@ -1,18 +1,18 @@
 #pragma once
 
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 
-#include "forms/CommandButton.h"
-#include "forms/ControlArray.h"
-#include "forms/Form.h"
-#include "forms/Image.h"
-#include "forms/ListBox.h"
-#include "forms/MenuEntry.h"
+#include "forms/CommandButton_p.h"
+#include "forms/ControlArray_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/Image_p.h"
+#include "forms/ListBox_p.h"
+#include "forms/MenuEntry_p.h"
 
 #include <memory>
 
 // The demonstration window: owns one PicPopup, pops it up, and logs its events.
-class Form1 : public forms::Form, private PicPopupEvents {
+class Form1 : public forms::Form {
 public:
     Form1() = default;
 
@@ -24,9 +24,8 @@ public:
         forms::ControlArray<forms::Image> Image1;
     };
 
-    // For tests: the menu and the controls, without loading anything.
+    // For tests: the menu, without loading anything (the controls: forms::LoadedControls).
     PicPopup* Menu() const { return MyMenu.get(); }
-    Controls* LoadedControls() { return static_cast<Controls*>(LoadedControlSet()); }
 
 protected:
     forms::FormDesign Design() const override;
@@ -42,11 +41,30 @@ private:
     void Command1_Click();
     void AddLog(const QString& text);
 
-    void MyMenu_Click(int32_t index, QString& Tag) override;
-    void MyMenu_Closed() override;
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override;
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override;
-    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override;
+    // The menu's events, handled under the menu variable's name.
+    void MyMenu_Click(int32_t index, QString& Tag);
+    void MyMenu_Closed();
+    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift);
+    void MyMenu_MouseMove(int32_t index, QString& Tag);
+    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift);
 
+    // Hands each event of MyMenu to the handler above.
+    struct MyMenuEvents : PicPopupEvents {
+        explicit MyMenuEvents(Form1& form) : f(form) {}
+        void Click(int32_t index, QString& Tag) override { f.MyMenu_Click(index, Tag); }
+        void Closed() override { f.MyMenu_Closed(); }
+        void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+        {
+            f.MyMenu_MouseDown(index, Tag, Button, Shift);
+        }
+        void MouseMove(int32_t index, QString& Tag) override { f.MyMenu_MouseMove(index, Tag); }
+        void MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+        {
+            f.MyMenu_MouseUp(index, Tag, Button, Shift);
+        }
+        Form1& f;
+    };
+
+    MyMenuEvents myMenuEvents_{*this};
     std::unique_ptr<PicPopup> MyMenu;
 };

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 
-#include "forms/Application.h"
+#include "forms/Application_p.h"
 
 int main(int argc, char** argv)
 {

@@ -1,14 +1,14 @@
-#include "Accessibility.h"
+#include "forms/Accessibility_p.h"
 
-#include "AccessibleChildren.h"
-#include "AccessibleClient.h"
-#include "AccessibleControl.h"
-#include "AccessibleSource.h"
-#include "AccessibleWindow.h"
-#include "Control.h"
-#include "Dispatch.h"
-#include "DisplayList.h"
-#include "FormWindow.h"
+#include "forms/AccessibleChildren_p.h"
+#include "forms/AccessibleClient_p.h"
+#include "forms/AccessibleControl_p.h"
+#include <picpopup/forms/AccessibleSource.h>
+#include "forms/AccessibleWindow_p.h"
+#include "forms/Control_p.h"
+#include "forms/Dispatch_p.h"
+#include "forms/DisplayList_p.h"
+#include "forms/FormWindow_p.h"
 
 #include <QAccessible>
 

@@ -1,7 +1,7 @@
-#include "AccessibleChildren.h"
+#include "forms/AccessibleChildren_p.h"
 
-#include "AccessibleControl.h"
-#include "DisplayList.h"
+#include "forms/AccessibleControl_p.h"
+#include "forms/DisplayList_p.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "AccessibleClient.h"
+#include "forms/AccessibleClient_p.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "AccessibleControl.h"
+#include "forms/AccessibleControl_p.h"
 
-#include "AccessibleSource.h"
-#include "Control.h"
-#include "Dispatch.h"
-#include "FormWindow.h"
-#include "Image.h"
-#include "Label.h"
-#include "Picture.h"
+#include <picpopup/forms/AccessibleSource.h>
+#include "forms/Control_p.h"
+#include "forms/Dispatch_p.h"
+#include "forms/FormWindow_p.h"
+#include "forms/Image_p.h"
+#include "forms/Label_p.h"
+#include <picpopup/forms/Picture.h>
 
 #include <QWindow>
 

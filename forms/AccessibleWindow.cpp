@@ -1,13 +1,13 @@
-#include "AccessibleWindow.h"
+#include "forms/AccessibleWindow_p.h"
 
-#include "AccessibleChildren.h"
-#include "AccessibleClient.h"
-#include "AccessibleControl.h"
-#include "AccessibleSource.h"
-#include "Accessibility.h"
-#include "Control.h"
-#include "Dispatch.h"
-#include "FormWindow.h"
+#include "forms/AccessibleChildren_p.h"
+#include "forms/AccessibleClient_p.h"
+#include "forms/AccessibleControl_p.h"
+#include <picpopup/forms/AccessibleSource.h>
+#include "forms/Accessibility_p.h"
+#include "forms/Control_p.h"
+#include "forms/Dispatch_p.h"
+#include "forms/FormWindow_p.h"
 
 namespace forms {
 

@@ -1,8 +1,9 @@
-#include "Application.h"
+#include "forms/Application_p.h"
 
-#include "Dispatch.h"
-#include "Form.h"
-#include "FormWindow.h"
+#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include "forms/Platform_p.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -22,16 +23,10 @@ std::vector<FormWindow*>& Registry()
 
 bool quitWhenNoneLoaded = false;
 
-// The menu places top-level windows at screen coordinates, which Wayland does not allow: in a
-// Wayland session with XWayland at hand, use the X11 platform unless the user chose one.
+// Wayland cannot place the menu: use XWayland when there is one.
 void ChoosePlatform()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    PreferXWayland();
 }
 
 // Qt's own -platform option (or --platform) names the platform as well as QT_QPA_PLATFORM does.

@@ -1,6 +1,6 @@
-#include "BoxControl.h"
+#include "forms/BoxControl_p.h"
 
-#include "Screen.h"
+#include <picpopup/forms/Screen.h>
 
 namespace forms {
 

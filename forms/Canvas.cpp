@@ -1,8 +1,8 @@
-#include "Canvas.h"
+#include "forms/Canvas_p.h"
 
-#include "Dispatch.h"
-#include "FormWindow.h"
-#include "Screen.h"
+#include "forms/Dispatch_p.h"
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QMouseEvent>
 #include <QPainter>

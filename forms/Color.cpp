@@ -1,4 +1,4 @@
-#include "Color.h"
+#include <picpopup/forms/Color.h>
 
 #include <QGuiApplication>
 #include <QPalette>

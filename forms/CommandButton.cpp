@@ -1,6 +1,6 @@
-#include "CommandButton.h"
+#include "forms/CommandButton_p.h"
 
-#include "Dispatch.h"
+#include "forms/Dispatch_p.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "Control.h"
+#include "forms/Control_p.h"
 
-#include "DisplayList.h"
+#include "forms/DisplayList_p.h"
 
 namespace forms {
 

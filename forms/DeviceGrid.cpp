@@ -1,4 +1,4 @@
-#include "DeviceGrid.h"
+#include "forms/DeviceGrid_p.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "DevicePlacement.h"
+#include "forms/DevicePlacement_p.h"
 
 #include <QCursor>
 #include <QGuiApplication>

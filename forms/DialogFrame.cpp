@@ -1,7 +1,7 @@
-#include "DialogFrame.h"
+#include "forms/DialogFrame_p.h"
 
-#include "Color.h"
-#include "DeviceGrid.h"
+#include <picpopup/forms/Color.h>
+#include "forms/DeviceGrid_p.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "Dispatch.h"
+#include "forms/Dispatch_p.h"
 
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 #include <QCoreApplication>
 #include <cstdio>

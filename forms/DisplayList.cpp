@@ -1,9 +1,9 @@
-#include "DisplayList.h"
+#include "forms/DisplayList_p.h"
 
-#include "AccessibleChildren.h"
-#include "Control.h"
-#include "DeviceGrid.h"
-#include "Screen.h"
+#include "forms/AccessibleChildren_p.h"
+#include "forms/Control_p.h"
+#include "forms/DeviceGrid_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QPainter>
 #include <QRegion>

@@ -1,4 +1,4 @@
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 namespace forms {
 

@@ -1,7 +1,7 @@
-#include "Font.h"
+#include <picpopup/forms/Font.h>
 
-#include "DeviceGrid.h"
-#include "FrameGlyphFont.h"
+#include "forms/DeviceGrid_p.h"
+#include "forms/FrameGlyphFont_p.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Form.h"
+#include <picpopup/forms/Form.h>
 
-#include "Accessibility.h"
-#include "Error.h"
-#include "FormWindow.h"
-#include "Screen.h"
+#include "forms/Accessibility_p.h"
+#include <picpopup/forms/Error.h>
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Screen.h>
 
 namespace forms {
 

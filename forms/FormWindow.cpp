@@ -1,11 +1,11 @@
-#include "FormWindow.h"
+#include "forms/FormWindow_p.h"
 
-#include "Application.h"
-#include "DevicePlacement.h"
-#include "DialogFrame.h"
-#include "Dispatch.h"
-#include "Screen.h"
-#include "X11Hints.h"
+#include "forms/Application_p.h"
+#include "forms/DevicePlacement_p.h"
+#include "forms/DialogFrame_p.h"
+#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Screen.h>
+#include "forms/X11Hints_p.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "FrameGlyphFont.h"
+#include "forms/FrameGlyphFont_p.h"
 
-#include "DeviceGrid.h"
+#include "forms/DeviceGrid_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>

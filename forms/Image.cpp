@@ -1,7 +1,7 @@
-#include "Image.h"
+#include "forms/Image_p.h"
 
-#include "DeviceGrid.h"
-#include "Screen.h"
+#include "forms/DeviceGrid_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QPainter>
 

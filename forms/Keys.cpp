@@ -1,4 +1,4 @@
-#include "Keys.h"
+#include "forms/Keys_p.h"
 
 #include <Qt>
 

@@ -1,7 +1,7 @@
-#include "Label.h"
+#include "forms/Label_p.h"
 
-#include "DeviceGrid.h"
-#include "Screen.h"
+#include "forms/DeviceGrid_p.h"
+#include <picpopup/forms/Screen.h>
 
 
 namespace forms {

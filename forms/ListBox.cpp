@@ -1,16 +1,17 @@
-#include "ListBox.h"
+#include "forms/ListBox_p.h"
+#include "forms/ListBoxObserver_p.h"
 
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 #include <QListWidget>
 
 namespace forms {
 
 namespace {
-ListBox::AddItemObserver addItemObserver = nullptr;
+ListBoxAddItemObserver addItemObserver = nullptr;
 }
 
-void ListBox::SetAddItemObserver(AddItemObserver observer)
+void SetListBoxAddItemObserver(ListBoxAddItemObserver observer)
 {
     addItemObserver = observer;
 }

@@ -1,8 +1,8 @@
-#include "MenuEntry.h"
+#include "forms/MenuEntry_p.h"
 
-#include "Dispatch.h"
-#include "Error.h"
-#include "FormWindow.h"
+#include "forms/Dispatch_p.h"
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Error.h>
 
 #include <QAction>
 #include <QMenuBar>

@@ -1,8 +1,8 @@
-#include "NativeWindow.h"
+#include "forms/NativeWindow_p.h"
 
-#include "Application.h"
-#include "DevicePlacement.h"
-#include "FormWindow.h"
+#include "forms/Application_p.h"
+#include "forms/DevicePlacement_p.h"
+#include "forms/FormWindow_p.h"
 
 namespace forms {
 

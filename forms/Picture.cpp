@@ -1,6 +1,6 @@
-#include "Picture.h"
+#include <picpopup/forms/Picture.h>
 
-#include "Error.h"
+#include <picpopup/forms/Error.h>
 
 #include <QFile>
 #include <QImage>

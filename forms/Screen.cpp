@@ -1,4 +1,4 @@
-#include "Screen.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "TextBox.h"
+#include "forms/TextBox_p.h"
 
-#include "Dispatch.h"
-#include "Keys.h"
+#include "forms/Dispatch_p.h"
+#include "forms/Keys_p.h"
 
 #include <QEvent>
 #include <QKeyEvent>

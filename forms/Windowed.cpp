@@ -1,9 +1,9 @@
-#include "Windowed.h"
+#include "forms/Windowed_p.h"
 
-#include "AccessibleClient.h"
-#include "Error.h"
-#include "FormWindow.h"
-#include "Screen.h"
+#include "forms/AccessibleClient_p.h"
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Screen.h>
 
 #include <QWidget>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "X11Hints.h"
+#include "forms/X11Hints_p.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
-#include "PicPopup.h"
+#include "PicPopup_p.h"
+#include "PicPopupResources_p.h"
 
-#include "forms/Arith.h"
-#include "forms/StepOver.h"
+#include "forms/Arith_p.h"
+#include "forms/StepOver_p.h"
 
 #include <algorithm>
 
@@ -32,10 +33,6 @@ PicPopup::PicPopup()
 {
 }
 
-PicPopup::Controls* PicPopup::LoadedControls()
-{
-    return static_cast<Controls*>(LoadedControlSet());
-}
 
 forms::FormDesign PicPopup::Design() const
 {
@@ -64,6 +61,7 @@ PicPopup::Controls::Controls(const forms::Surface& s)
     Text1.setAccessibleHidden(true);
 
     IMenu(0).Move(0, 0);
+    PicPopupInitResources();
     IMenu(0).setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
 
     LBLtop(0).Move(2400, 240, 1455, 60);

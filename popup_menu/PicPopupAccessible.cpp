@@ -1,6 +1,6 @@
 // What screen readers see of the menu: a popup menu whose children are its rows and separators
 // in the order they stand, top to bottom.
-#include "PicPopup.h"
+#include "PicPopup_p.h"
 
 #include <algorithm>
 
@@ -114,7 +114,7 @@ int32_t PicPopup::SeparatorOf(const forms::Control& control)
 
 int32_t PicPopup::AccessiblePosition(const forms::Control& control)
 {
-    if (!LoadedControls())
+    if (!forms::LoadedControls(*this))
         return -1;
     if (const int32_t i = RowOf(control); i >= 0)
         return RowPosition(i);
@@ -126,7 +126,7 @@ int32_t PicPopup::AccessiblePosition(const forms::Control& control)
 forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control)
 {
     forms::AccessibleNode node = forms::DescribeControl(control);
-    if (!LoadedControls())
+    if (!forms::LoadedControls(*this))
         return node;
     Controls& c = ui();
     if (const int32_t i = RowOf(control); i >= 0) {
@@ -152,7 +152,7 @@ forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control
 
 void PicPopup::AccessiblePress(const forms::Control& control)
 {
-    if (!LoadedControls())
+    if (!forms::LoadedControls(*this))
         return;
     if (const int32_t i = RowOf(control); i >= 0)
         RowClicked(i);
@@ -160,7 +160,7 @@ void PicPopup::AccessiblePress(const forms::Control& control)
 
 const forms::Control* PicPopup::AccessibleFocus()
 {
-    Controls* c = LoadedControls();
+    Controls* c = forms::LoadedControls(*this);
     if (!c || !highlighted_ || !c->LBLmenu.Exists(LastMenu))
         return nullptr;
     return &c->LBLmenu(LastMenu);

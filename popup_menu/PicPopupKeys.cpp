@@ -1,7 +1,7 @@
 // The keyboard while the menu holds the focus: it arrives at Text1, which has it.
-#include "PicPopup.h"
+#include "PicPopup_p.h"
 
-#include "forms/Keys.h"
+#include "forms/Keys_p.h"
 
 int32_t PicPopup::RowFrom(int32_t from, int32_t step)
 {

@@ -1,7 +1,7 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
-#include "PicPopup.h"
+#include "PicPopup_p.h"
 
-#include "forms/Accessibility.h"
+#include "forms/Accessibility_p.h"
 
 void PicPopup::RowEntered(int32_t index)
 {
@@ -10,7 +10,7 @@ void PicPopup::RowEntered(int32_t index)
     {
         QString Tag = ui().LBLmenu(index).Tag();
         if (events_)
-            events_->MyMenu_MouseMove(index, Tag);
+            events_->MouseMove(index, Tag);
     }
     // A receiver that destroyed the menu has left nothing to highlight.
     if (!IsLoaded())
@@ -52,19 +52,19 @@ void PicPopup::RowClicked(int32_t index)
     Hide();
     QString Tag = ui().LBLmenu(index).Tag();
     if (events_)
-        events_->MyMenu_Click(index, Tag);
+        events_->Click(index, Tag);
 }
 
 void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
     if (events_)
-        events_->MyMenu_MouseDown(index, Tag, Button, Shift);
+        events_->MouseDown(index, Tag, Button, Shift);
 }
 
 void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
     if (events_)
-        events_->MyMenu_MouseUp(index, Tag, Button, Shift);
+        events_->MouseUp(index, Tag, Button, Shift);
 }

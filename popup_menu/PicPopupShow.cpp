@@ -1,9 +1,11 @@
 // Showing, placing and hiding the menu window.
-#include "PicPopup.h"
+#include "PicPopup_p.h"
+#include "PicPopupPlacement_p.h"
 
-#include "forms/Arith.h"
-#include "forms/NativeWindow.h"
-#include "forms/Screen.h"
+#include "forms/Arith_p.h"
+#include "forms/NativeWindow_p.h"
+#include "forms/Platform_p.h"
+#include <picpopup/forms/Screen.h>
 
 using forms::Add32;
 
@@ -28,6 +30,7 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
         c.LBLtop(i).setWidth(caption.Width());
     }
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
+    picpopup::WarnIfCannotPlace(forms::PlatformName());
     ShowOn(hWnd(), -1);
 }
 
@@ -53,7 +56,7 @@ void PicPopup::HideMenu()
             bool& flag;
             ~Done() { flag = false; }
         } done{raisingClosed_};
-        events_->MyMenu_Closed();
+        events_->Closed();
     }
 }
 

@@ -82,6 +82,9 @@ expect_path "$demo_deb" '^usr/share/icons/hicolor/[^/]+/apps/picpopup\.(png|svg)
 refuse_path "$demo_deb" '^usr/include/|\.a$|\.so$|/cmake/|/pkgconfig/'
 expect_path "$dev_deb" '^usr/include/.+\.h$'
 expect_path "$dev_deb" '^usr/lib/.+\.(a|so)$'
+expect_path "$dev_deb" '^usr/include/picpopup/PicPopup\.h$'
+expect_path "$dev_deb" '/cmake/PicPopup/PicPopupConfig\.cmake$'
+expect_path "$dev_deb" '/pkgconfig/picpopup\.pc$'
 refuse_path "$dev_deb" '^usr/bin/|^usr/share/(applications|icons|metainfo|man)/'
 for deb in "$demo_deb" "$dev_deb"; do
   name=$(dpkg-deb -f "$deb" Package)

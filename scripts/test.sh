@@ -7,6 +7,24 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+# Every process this run starts inherits this mark, also those a bus starts
+# for it on demand (an accessibility bus, a settings daemon): at the end,
+# whatever still carries it is stopped, so a run leaves nothing behind.
+export PICPOPUP_TEST_RUN="$$.${EPOCHSECONDS:-0}"
+reap_strays() {
+  local env pid strays=()
+  for env in /proc/[0-9]*/environ; do
+    pid=${env#/proc/}
+    pid=${pid%/environ}
+    [[ $pid == "$$" || $pid == "$BASHPID" ]] && continue
+    { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qxF "PICPOPUP_TEST_RUN=$PICPOPUP_TEST_RUN" &&
+      strays+=("$pid")
+  done
+  [[ ${#strays[@]} -gt 0 ]] || return 0
+  echo "test.sh: stopping ${#strays[@]} process(es) left running: $(ps -o comm= -p "$(IFS=,; echo "${strays[*]}")" | tr '\n' ' ')" >&2
+  kill -TERM "${strays[@]}" 2>/dev/null || true
+}
+
 bash scripts/deps.sh test
 bash scripts/build.sh build
 bash scripts/build.sh build-asan -DPICPOPUP_SANITIZE=ON
@@ -64,7 +82,7 @@ run_step "run command (scripts/run.sh --headless)" bash scripts/run.sh --headles
 
 # shellcheck source=scripts/xsession.sh
 source scripts/xsession.sh
-trap xsession_stop EXIT
+trap 'xsession_stop; reap_strays' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 xsession_start
@@ -102,6 +120,9 @@ xsession_start
 
 # --- Fuzzing: the libFuzzer target against its model of the menu, for one minute.
 run_step "fuzz run (60 s)" bash scripts/fuzz.sh 60
+
+# --- The library as another program uses it: installed package, subproject, pkg-config.
+run_step "library package (scripts/test_package.sh)" bash scripts/test_package.sh
 
 # --- Benchmark: a quick run to prove it still works, not to measure.
 bench_bin=build/bench/picpopup-bench

@@ -7,11 +7,12 @@
 //     this set the fuzzer can look past that fault should it come back).
 //   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
 #include "MenuWindow.h"
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
+#include "popup_menu/PicPopup_p.h"
 
-#include "forms/Error.h"
-#include "forms/Font.h"
-#include "forms/Picture.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Font.h>
+#include <picpopup/forms/Picture.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -87,17 +88,17 @@ QString Line(const char* event, int32_t index, const QString& tag, int button = 
 
 struct Recorder : PicPopupEvents {
     QStringList log;
-    void MyMenu_Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
-    void MyMenu_Closed() override { log << QStringLiteral("Closed"); }
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag); }
+    void Closed() override { log << QStringLiteral("Closed"); }
+    void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         log << Line("MouseDown", index, Tag, Button, Shift);
     }
-    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         log << Line("MouseUp", index, Tag, Button, Shift);
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
+    void MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag); }
 };
 
 // ---- The reference model ------------------------------------------------------------------------
@@ -220,8 +221,8 @@ struct Harness {
         e.left = 300;
         e.topLeft = 2400;
         e.autoSize = true;
-        e.pic = menu->LoadedControls()->IMenu(0).GetPicture();  // the template's placeholder
-        EXPECT(menu->LoadedControls()->LBLmenu(0).GetFont()->QtFont() == labelFont, "labels use another font");
+        e.pic = forms::LoadedControls(*menu)->IMenu(0).GetPicture();  // the template's placeholder
+        EXPECT(forms::LoadedControls(*menu)->LBLmenu(0).GetFont()->QtFont() == labelFont, "labels use another font");
         e.width = FitWidth(e.caption);
         model.elems.assign(1, e);
         model.seps.clear();
@@ -314,14 +315,14 @@ struct Harness {
         EXPECT(m.LastMenu == md.LastMenu, "%s: LastMenu %d, model %d", op, m.LastMenu, md.LastMenu);
         EXPECT(m.NbSpaceAfterCaption == md.Spaces, "%s", op);
         EXPECT(m.ForeColorOver == md.Fore && m.BackColorOver == md.Back, "%s", op);
-        const auto s = m.Inspect();
+        const auto s = PicPopupPrivate::Inspect(m);
         EXPECT(s.MaxWidth == md.MaxWidth, "%s: MaxWidth %d, model %d", op, s.MaxWidth, md.MaxWidth);
         EXPECT(s.MaxWidth >= 90, "%s", op);
         EXPECT(s.NextTop == md.NextTop, "%s: NextTop %d, model %d", op, s.NextTop, md.NextTop);
         EXPECT(s.NbItem == md.NbItem, "%s: NbItem %d, model %d", op, s.NbItem, md.NbItem);
         EXPECT(s.NbSeparator == md.NbSeparator, "%s: NbSeparator %d, model %d", op, s.NbSeparator, md.NbSeparator);
 
-        PicPopup::Controls* c = m.LoadedControls();
+        PicPopup::Controls* c = forms::LoadedControls(m);
         EXPECT((c != nullptr) == (md.life == Model::Life::Loaded), "%s: loaded %d, model life %d", op, c != nullptr,
                int(md.life));
         if (!c) {
@@ -422,7 +423,7 @@ struct Harness {
         ModelLoad();  // SetItem's first use of a control loads the window
         const int want = ModelSetItem(index, caption, icon);
         EXPECT(got == want, "SetItem(%d): error %d, model %d", index, got, want);
-        EXPECT(menu->Inspect().MaxWidth >= widthBefore, "SetItem: MaxWidth decreased");
+        EXPECT(PicPopupPrivate::Inspect(*menu).MaxWidth >= widthBefore, "SetItem: MaxWidth decreased");
     }
 
     void ShowMenu(int32_t left, int32_t top)
@@ -479,7 +480,7 @@ struct Harness {
         }
         EXPECT(got == want, "HideMenu: error %d, model %d", got, want);
         if (!want) {
-            PicPopup::Controls* c = menu->LoadedControls();
+            PicPopup::Controls* c = forms::LoadedControls(*menu);
             EXPECT(c->LBLmenu(named).BackColor() == kWindowBack && c->LBLmenu(named).ForeColor() == kWindowFore &&
                        c->LBLtop(named).BackColor() == kWindowBack,
                    "HideMenu: row %d keeps its highlight", named);
@@ -513,7 +514,7 @@ struct Harness {
     };
     Hit HitAt(const QPoint& p)
     {
-        PicPopup::Controls* c = menu->LoadedControls();
+        PicPopup::Controls* c = forms::LoadedControls(*menu);
         Hit best;
         uint64_t bestZ = 0;
         auto consider = [&](const forms::Control& ctl, int kind, int index) {
@@ -557,7 +558,7 @@ struct Harness {
     void CheckHighlight()
     {
         if (pendingHighlight >= 0) {
-            PicPopup::Controls* c = menu->LoadedControls();
+            PicPopup::Controls* c = forms::LoadedControls(*menu);
             const int i = pendingHighlight;
             EXPECT(c->LBLmenu(i).BackColor() == model.Back && c->LBLmenu(i).ForeColor() == model.Fore &&
                        c->LBLtop(i).BackColor() == model.Back,

@@ -5,8 +5,9 @@
 #include "MenuWindow.h"
 #include "SampleMenu.h"
 
-#include "forms/Error.h"
-#include "forms/Picture.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Picture.h>
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -38,17 +39,17 @@ struct Recorder : PicPopupEvents {
         if (inside)
             inside(event, index);
     }
-    void MyMenu_Click(int32_t index, QString& Tag) override { Note(QStringLiteral("Click"), index, Tag); }
-    void MyMenu_Closed() override { Note(QStringLiteral("Closed"), -1, QString()); }
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t&, int16_t&) override
+    void Click(int32_t index, QString& Tag) override { Note(QStringLiteral("Click"), index, Tag); }
+    void Closed() override { Note(QStringLiteral("Closed"), -1, QString()); }
+    void MouseDown(int32_t index, QString& Tag, int16_t&, int16_t&) override
     {
         Note(QStringLiteral("MouseDown"), index, Tag);
     }
-    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t&, int16_t&) override
+    void MouseUp(int32_t index, QString& Tag, int16_t&, int16_t&) override
     {
         Note(QStringLiteral("MouseUp"), index, Tag);
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override { Note(QStringLiteral("MouseMove"), index, Tag); }
+    void MouseMove(int32_t index, QString& Tag) override { Note(QStringLiteral("MouseMove"), index, Tag); }
 };
 
 // Delivers what is pending, including the deletion of a window destroyed inside an event.
@@ -71,7 +72,7 @@ using sample::MenuClient;
 
 // Points of row i in client pixels: on its caption, on its top strip, on its icon. x = 30 is
 // past the icon cell, which a row without icon keeps as an empty image in front of its caption.
-inline int RowTopPixels(PicPopup& m, int row) { return int(m.LoadedControls()->LBLtop(row).Top() / 15); }
+inline int RowTopPixels(PicPopup& m, int row) { return int(forms::LoadedControls(m)->LBLtop(row).Top() / 15); }
 inline QPoint CaptionPoint(PicPopup& m, int row) { return QPoint(30, RowTopPixels(m, row) + 10); }
 inline QPoint StripPoint(PicPopup& m, int row) { return QPoint(30, RowTopPixels(m, row) + 1); }
 inline QPoint IconPoint(PicPopup& m, int row) { return QPoint(8, RowTopPixels(m, row) + 9); }
@@ -79,7 +80,7 @@ inline QPoint IconPoint(PicPopup& m, int row) { return QPoint(8, RowTopPixels(m,
 // A point of the client area that no row covers: the separator gap.
 inline QPoint GapPoint(PicPopup& m)
 {
-    return QPoint(40, int(m.LoadedControls()->LineUP(0).Y1() / 15));
+    return QPoint(40, int(forms::LoadedControls(m)->LineUP(0).Y1() / 15));
 }
 
 // The offscreen platform warns about every raise(); those lines would drown real warnings.

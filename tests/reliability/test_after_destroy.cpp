@@ -4,7 +4,8 @@
 // Each row runs in a child process, so a crash fails only its own row.
 #include "ReliabilityFixture.h"
 
-#include "forms/NativeWindow.h"
+#include "forms/NativeWindow_p.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
@@ -75,14 +76,14 @@ void TestAfterDestroy::destroyFromEachState()
     QFETCH(QString, state);
     Destroyed d;
     const int32_t lastMenu = state == QLatin1String("active") ? 1 : 4;
-    const auto before = d.m.Inspect();
+    const auto before = PicPopupPrivate::Inspect(d.m);
     QVERIFY(Prepare(d, state));
-    QVERIFY(d.m.LoadedControls() == nullptr);
+    QVERIFY(forms::LoadedControls(d.m) == nullptr);
     QVERIFY(!d.m.IsLoaded());
     QVERIFY(d.events.log.isEmpty());
     QCOMPARE(d.m.LastMenu, lastMenu);
     QCOMPARE(d.m.NbSpaceAfterCaption, 5);
-    const auto after = d.m.Inspect();
+    const auto after = PicPopupPrivate::Inspect(d.m);
     QCOMPARE(after.NbItem, 5);
     QCOMPARE(after.NbSeparator, 1);
     QCOMPARE(after.NextTop, 1575);
@@ -141,8 +142,8 @@ void TestAfterDestroy::useAfterDestroy_data()
         d.m.HideMenu();
     }) << unloaded << 5 << 1 << 1575;
     QTest::newRow("Inspect and LoadedControls") << Use([](Destroyed& d) {
-        QVERIFY(d.m.LoadedControls() == nullptr);
-        QCOMPARE(d.m.Inspect().NbItem, 5);
+        QVERIFY(forms::LoadedControls(d.m) == nullptr);
+        QCOMPARE(PicPopupPrivate::Inspect(d.m).NbItem, 5);
     }) << 0 << 5 << 1 << 1575;
     // The window properties the form inherits fail the same way and load nothing.
     QTest::newRow("Visible") << Use([](Destroyed& d) { (void)d.m.Visible(); }) << unloaded << 5 << 1 << 1575;
@@ -176,7 +177,7 @@ void TestAfterDestroy::useAfterDestroy()
 
     Destroyed d;
     QVERIFY(Prepare(d, QStringLiteral("active")));
-    const int32_t maxWidth = d.m.Inspect().MaxWidth;
+    const int32_t maxWidth = PicPopupPrivate::Inspect(d.m).MaxWidth;
     const int32_t lastMenu = d.m.LastMenu;
     StderrCapture err;
     QCOMPARE(ErrorOf([&] { use(d); }), error);
@@ -185,10 +186,10 @@ void TestAfterDestroy::useAfterDestroy()
     rel::Settle();
     QCOMPARE(FailureLines(err.Take()).size(), 0);
 
-    QVERIFY(d.m.LoadedControls() == nullptr);
+    QVERIFY(forms::LoadedControls(d.m) == nullptr);
     QVERIFY(!d.m.IsLoaded());
     QVERIFY(d.events.log.isEmpty());
-    const auto s = d.m.Inspect();
+    const auto s = PicPopupPrivate::Inspect(d.m);
     QCOMPARE(s.NbItem, nbItem);
     QCOMPARE(s.NbSeparator, nbSeparator);
     QCOMPARE(s.NextTop, nextTop);

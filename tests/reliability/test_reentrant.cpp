@@ -3,6 +3,7 @@
 // clicks row 2 (or, for Closed, while HideMenu runs). Each row runs in a child process, so a
 // crash fails only its own row.
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -29,7 +30,7 @@ void Perform(PicPopup& m, Action a)
 QList<int> HighlightedRows(PicPopup& m)
 {
     QList<int> rows;
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     if (!c)
         return rows;
     for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
@@ -164,7 +165,7 @@ void TestReentrant::actionInsideEvent()
     QCOMPARE(Joined(r.log), log);
     QCOMPARE(failed.size(), failures);
     QCOMPARE(m.IsLoaded(), loaded);
-    QCOMPARE(m.Inspect().NbItem, nbItem);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, nbItem);
     QCOMPARE(m.LastMenu, lastMenu);
     if (loaded)
         QCOMPARE(m.Visible(), visible);
@@ -190,14 +191,14 @@ void TestReentrant::actionInsideEvent()
         QVERIFY(r.log.isEmpty());
         return;
     }
-    m.LastMenu = m.LoadedControls()->LBLmenu.UBound();
+    m.LastMenu = forms::LoadedControls(m)->LBLmenu.UBound();
     m.ShowMenu(1500, 1500);
     QVERIFY(QTest::qWaitForWindowExposed(client->window()));
     StderrCapture err2;
     QTest::mouseMove(client, CaptionPoint(m, 0));
     QCOMPARE(Joined(r.log), QStringLiteral("MouseMove 0"));
     QCOMPARE(m.LastMenu, 0);
-    QCOMPARE(m.LoadedControls()->LBLmenu(0).BackColor(), m.BackColorOver);
+    QCOMPARE(forms::LoadedControls(m)->LBLmenu(0).BackColor(), m.BackColorOver);
     QCOMPARE(ErrorOf([&] { m.HideMenu(); }), 0);
     QCOMPARE(FailureLines(err2.Take()).size(), 0);
     QCOMPARE(Joined(r.log), QStringLiteral("MouseMove 0 | Closed"));
@@ -287,7 +288,7 @@ void TestReentrant::failingHoverDoesNotStopTheEventLoop()
     QVERIFY2(failed[0].endsWith(QLatin1String(": run-time error 6 in MouseMove: Overflow")), qPrintable(failed[0]));
     QCOMPARE(Joined(r.log), QStringLiteral("MouseMove 1"));
     QCOMPARE(m.LastMenu, 99999);
-    QVERIFY(m.LoadedControls()->LBLmenu(1).BackColor() != m.BackColorOver);
+    QVERIFY(forms::LoadedControls(m)->LBLmenu(1).BackColor() != m.BackColorOver);
 
     // Put right, the next hover works and nothing more is reported.
     m.LastMenu = 4;
@@ -296,7 +297,7 @@ void TestReentrant::failingHoverDoesNotStopTheEventLoop()
     QCOMPARE(FailureLines(err2.Take()).size(), 0);
     QCOMPARE(r.log.last(), QStringLiteral("MouseMove 3"));
     QCOMPARE(m.LastMenu, 3);
-    QCOMPARE(m.LoadedControls()->LBLmenu(3).BackColor(), m.BackColorOver);
+    QCOMPARE(forms::LoadedControls(m)->LBLmenu(3).BackColor(), m.BackColorOver);
 }
 
 QTEST_MAIN(TestReentrant)

@@ -1,6 +1,7 @@
 // Soak: the sample menu shown, hovered, clicked and closed many times over. Memory must level
 // off after a warm-up and every cycle must still raise its events.
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
@@ -33,16 +34,16 @@ struct Counter : PicPopupEvents {
     long clicks = 0, closed = 0, moves = 0, downs = 0, ups = 0;
     int32_t lastClick = -1;
     QString lastClickTag;
-    void MyMenu_Click(int32_t index, QString& Tag) override
+    void Click(int32_t index, QString& Tag) override
     {
         ++clicks;
         lastClick = index;
         lastClickTag = Tag;
     }
-    void MyMenu_Closed() override { ++closed; }
-    void MyMenu_MouseDown(int32_t, QString&, int16_t&, int16_t&) override { ++downs; }
-    void MyMenu_MouseUp(int32_t, QString&, int16_t&, int16_t&) override { ++ups; }
-    void MyMenu_MouseMove(int32_t, QString&) override { ++moves; }
+    void Closed() override { ++closed; }
+    void MouseDown(int32_t, QString&, int16_t&, int16_t&) override { ++downs; }
+    void MouseUp(int32_t, QString&, int16_t&, int16_t&) override { ++ups; }
+    void MouseMove(int32_t, QString&) override { ++moves; }
 };
 
 long CyclesWanted()
@@ -110,7 +111,7 @@ void TestSoak::showHoverClickShowHide()
     QCOMPARE(events.ups, cycles);
     QCOMPARE(events.clicks, cycles);
     QCOMPARE(events.closed, cycles + 1);
-    QCOMPARE(m.Inspect().NbItem, 5);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 5);
 
     const long growth = after - before;
     std::printf("soak: %ld cycles in %.1f s, RSS %ld KiB after warm-up (%ld cycles), %ld KiB at the end, "

@@ -1,6 +1,7 @@
-// Checks the icons embedded by the `resources` library.
+// Checks the embedded icons: the demo's (`picpopup_demo_icons`) and the library's placeholder
+// (`picpopup_resources`).
 //
-// This executable links `resources` and never calls Q_INIT_RESOURCE, so every
+// This executable links those two and never calls Q_INIT_RESOURCE, so every
 // successful open of a ":/picpopup/..." path also proves that the resource
 // object code is pulled into executables automatically.
 //

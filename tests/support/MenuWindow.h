@@ -1,10 +1,10 @@
 #pragma once
 
 // The Qt widgets behind a menu, for tests that send real mouse events to it.
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 
-#include "forms/Application.h"
-#include "forms/FormWindow.h"
+#include "forms/Application_p.h"
+#include "forms/FormWindow_p.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The demo's six-entry sample menu, for tests that need a realistic menu.
-#include "PicPopup.h"
+#include <picpopup/PicPopup.h>
 
-#include "forms/Picture.h"
+#include <picpopup/forms/Picture.h>
 
 namespace sample {
 

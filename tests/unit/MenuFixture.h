@@ -24,24 +24,24 @@ struct Recorder : PicPopupEvents {
         if (inside)
             inside(event, index);
     }
-    void MyMenu_Click(int32_t index, QString& Tag) override
+    void Click(int32_t index, QString& Tag) override
     {
         Note(QStringLiteral("Click %1 tag=%2").arg(index).arg(Tag), QStringLiteral("Click"), index);
         Tag = QStringLiteral("changed");
     }
-    void MyMenu_Closed() override { Note(QStringLiteral("Closed"), QStringLiteral("Closed"), -1); }
-    void MyMenu_MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void Closed() override { Note(QStringLiteral("Closed"), QStringLiteral("Closed"), -1); }
+    void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         Note(QStringLiteral("MouseDown %1 tag=%2 button=%3 shift=%4").arg(index).arg(Tag).arg(Button).arg(Shift),
              QStringLiteral("MouseDown"), index);
         Tag = QStringLiteral("changed");
     }
-    void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
+    void MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
         Note(QStringLiteral("MouseUp %1 tag=%2 button=%3 shift=%4").arg(index).arg(Tag).arg(Button).arg(Shift),
              QStringLiteral("MouseUp"), index);
     }
-    void MyMenu_MouseMove(int32_t index, QString& Tag) override
+    void MouseMove(int32_t index, QString& Tag) override
     {
         Note(QStringLiteral("MouseMove %1 tag=%2").arg(index).arg(Tag), QStringLiteral("MouseMove"), index);
         Tag = QStringLiteral("changed");

@@ -1,16 +1,16 @@
 // The forms layer's accessible tree for windowless controls: roles, names, rectangles and
 // states asked for as needed, and interfaces that go with their controls.
-#include "forms/Accessibility.h"
-#include "forms/Application.h"
-#include "forms/AccessibleSource.h"
-#include "forms/Dispatch.h"
-#include "forms/DisplayList.h"
-#include "forms/Form.h"
-#include "forms/FormWindow.h"
-#include "forms/Image.h"
-#include "forms/Label.h"
-#include "forms/Picture.h"
-#include "forms/TextBox.h"
+#include "forms/Accessibility_p.h"
+#include "forms/Application_p.h"
+#include <picpopup/forms/AccessibleSource.h>
+#include "forms/Dispatch_p.h"
+#include "forms/DisplayList_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include "forms/Image_p.h"
+#include "forms/Label_p.h"
+#include <picpopup/forms/Picture.h>
+#include "forms/TextBox_p.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,8 +4,9 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Accessibility.h"
-#include "forms/Application.h"
+#include "forms/Accessibility_p.h"
+#include "forms/Application_p.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -194,7 +195,7 @@ void TestAccessibleMenu::namesWithoutPadding()
     m = std::make_unique<PicPopup>();
     m->NbSpaceAfterCaption = spacesAfter;
     m->AddItem(caption, icon ? Icon('a') : nullptr);
-    QVERIFY(m->LoadedControls()->LBLmenu(0).Caption().size() > caption.size());  // it is padded
+    QVERIFY(forms::LoadedControls(*m)->LBLmenu(0).Caption().size() > caption.size());  // it is padded
     QCOMPARE(MenuInterface(*m)->child(0)->text(QAccessible::Name), name);
 }
 

@@ -1,6 +1,7 @@
 // The demonstration window on the offscreen platform: layout, popping the menu up, the log.
 #include "Form1.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -82,16 +83,16 @@ void TestDemo::startsWithSampleMenuHidden()
     QVERIFY(m);
     QVERIFY(m->IsLoaded());
     QVERIFY(!MenuWindowOf(*m)->isVisible());
-    QCOMPARE(m->Inspect().NbItem, 5);
-    QCOMPARE(m->Inspect().NbSeparator, 1);
+    QCOMPARE(PicPopupPrivate::Inspect(*m).NbItem, 5);
+    QCOMPARE(PicPopupPrivate::Inspect(*m).NbSeparator, 1);
     QCOMPARE(client->size(), QSize(423, 167));
     QCOMPARE(form->ScaleHeight(), 2505.0f);
     QVERIFY(Log().isEmpty());
-    auto* c = form->LoadedControls();
+    auto* c = forms::LoadedControls(*form);
     for (int i = 0; i <= 3; ++i)
         QVERIFY(!c->Image1(i).Visible() && c->Image1(i).GetPicture());
-    QCOMPARE(m->LoadedControls()->LBLmenu(4).Tag(), QStringLiteral("exit"));
-    QVERIFY(m->LoadedControls()->IMenu(0).GetPicture() == c->Image1(0).GetPicture());  // the same object
+    QCOMPARE(forms::LoadedControls(*m)->LBLmenu(4).Tag(), QStringLiteral("exit"));
+    QVERIFY(forms::LoadedControls(*m)->IMenu(0).GetPicture() == c->Image1(0).GetPicture());  // the same object
 }
 
 void TestDemo::rightPressOnSurfaceOnly_data()
@@ -168,7 +169,7 @@ void TestDemo::eventsAreLoggedAndSelected()
                                  "MouseUp on 2 button: 1 shift: 1", "Click on 2", "Menu_Closed"}));
     auto* list = client->findChild<QListWidget*>();
     QCOMPARE(list->currentRow(), 4);
-    QCOMPARE(form->LoadedControls()->LST.ListIndex(), 4);
+    QCOMPARE(forms::LoadedControls(*form)->LST.ListIndex(), 4);
 }
 
 // Form1 unloads itself inside the menu's Click, which destroys the menu window mid-dispatch.

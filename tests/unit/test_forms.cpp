@@ -1,14 +1,14 @@
 // The window and control layer: control arrays, arithmetic, colours, painting and hit-testing.
-#include "forms/Arith.h"
-#include "forms/Color.h"
-#include "forms/ControlArray.h"
-#include "forms/Error.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/Line.h"
-#include "forms/Picture.h"
-#include "forms/Screen.h"
-#include "forms/StepOver.h"
+#include "forms/Arith_p.h"
+#include <picpopup/forms/Color.h>
+#include "forms/ControlArray_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Form.h>
+#include "forms/Label_p.h"
+#include "forms/Line_p.h"
+#include <picpopup/forms/Picture.h>
+#include <picpopup/forms/Screen.h>
+#include "forms/StepOver_p.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,6 +1,7 @@
 // The keyboard in a focused menu: real key events at the text box that holds the focus.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -127,7 +128,7 @@ void TestKeys::keys()
     QCOMPARE(m->LastMenu, lastMenu);
     QCOMPARE(m->Visible(), shown);
     QVERIFY(!shownAtClick.contains(true));  // a click hides first, then raises Click
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     for (int row = 0; row <= 4; ++row) {
         const bool lit = row == highlight;
         QCOMPARE(c->LBLmenu(row).BackColor(), lit ? m->BackColorOver : m->BackColor());

@@ -1,6 +1,7 @@
 // Pointer tracking through real mouse events on the menu window: highlight, frame, events.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ void TestPointer::Open()
 void TestPointer::enteringRowsRaisesOnceAndHighlights()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(1));
     QTest::mouseMove(client, CaptionOf(1) + QPoint(5, 1));  // within the row
     QTest::mouseMove(client, StripOf(1));                  // its strip
@@ -112,7 +113,7 @@ void TestPointer::enteringRowsRaisesOnceAndHighlights()
 void TestPointer::stateSeenInsideMouseMove()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(0));
     int lastMenuInside = -1;
     forms::ColorValue oldRowInside = 0, newRowInside = 0;
@@ -134,7 +135,7 @@ void TestPointer::stateSeenInsideMouseMove()
 void TestPointer::guardOnLastRowAfterBuildingAndHide()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(4));
     QVERIFY(r.log.isEmpty());
     QCOMPARE(c->LBLmenu(4).BackColor(), m->BackColor());
@@ -171,7 +172,7 @@ void TestPointer::frameFollowsIcon()
     QFETCH(bool, frame);
     QFETCH(float, top);
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(row == 1 ? 0 : 1));  // enter another row first
     QTest::mouseMove(client, CaptionOf(row));
     QCOMPARE(c->LBLleftUp.Visible(), frame);
@@ -226,7 +227,7 @@ void TestPointer::pressReleaseClickOrder()
 void TestPointer::clickHidesKeepingHighlight()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(1));
     bool hiddenInsideClick = false;
     r.inside = [&](const QString& ev, int32_t) {
@@ -259,7 +260,7 @@ void TestPointer::otherButtonsMakeNoClick()
 void TestPointer::tagIsACopy()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(3));
     QTest::mouseMove(client, CaptionOf(4));  // the receiver overwrites its Tag
     QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(4));
@@ -270,7 +271,7 @@ void TestPointer::tagIsACopy()
 void TestPointer::movesOffRowsKeepHighlight()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(2));
     for (QPoint p : {QPoint(40, 80), QPoint(18, 19 * 2 + 10), QPoint(-5, -5)})
         QTest::mouseMove(client, p);
@@ -312,7 +313,7 @@ void TestPointer::hoverRepaintsOnlyTheChangedRows()
 void TestPointer::receiverThatHidesDuringMouseMove()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     r.inside = [&](const QString& ev, int32_t) {
         if (ev == QLatin1String("MouseMove"))
             m->HideMenu();
@@ -341,7 +342,7 @@ void TestPointer::receiverThatDestroysDuringMouseMove()
 void TestPointer::receiverThatBreaksLastMenuDuringMouseMove()
 {
     Open();
-    auto* c = m->LoadedControls();
+    auto* c = forms::LoadedControls(*m);
     r.inside = [&](const QString& ev, int32_t) {
         if (ev == QLatin1String("MouseMove"))
             m->LastMenu = -1;

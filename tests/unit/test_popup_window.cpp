@@ -3,10 +3,10 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Application.h"
-#include "forms/Form.h"
-#include "forms/FormWindow.h"
-#include "forms/NativeWindow.h"
+#include "forms/Application_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include "forms/NativeWindow_p.h"
 
 #include <QApplication>
 #include <QWidget>

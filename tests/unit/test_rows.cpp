@@ -1,7 +1,8 @@
 // Building rows and separators: geometry, texts, counters and the failure rules of AddItem.
 #include "MenuFixture.h"
 
-#include "forms/Error.h"
+#include <picpopup/forms/Error.h>
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
@@ -37,13 +38,13 @@ void TestRows::newInstanceHasDefaultsAndNoWindow()
     QCOMPARE(m.NbSpaceAfterCaption, 5);
     QCOMPARE(m.ForeColorOver, forms::ColorValue(0x8000000E));
     QCOMPARE(m.BackColorOver, forms::ColorValue(0x8000000D));
-    const auto s = m.Inspect();
+    const auto s = PicPopupPrivate::Inspect(m);
     QCOMPARE(s.MaxWidth, 90);
     QCOMPARE(s.NextTop, 0);
     QCOMPARE(s.NbItem, 0);
     QCOMPARE(s.NbSeparator, 0);
     QVERIFY(!m.IsLoaded());
-    QVERIFY(m.LoadedControls() == nullptr);
+    QVERIFY(forms::LoadedControls(m) == nullptr);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -66,7 +67,7 @@ void TestRows::sampleMenuGeometry()
     QFETCH(float, left);
     PicPopup m;
     AddSampleRows(m);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QVERIFY(c);
     QCOMPARE(c->LBLtop(row).Top(), bandTop);
     QCOMPARE(c->LBLmenu(row).Top(), bandTop + 60);
@@ -91,7 +92,7 @@ void TestRows::sampleMenuTexts()
 {
     PicPopup m;
     AddSampleRows(m);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QCOMPARE(c->LBLmenu(0).Caption(), QStringLiteral(" New     "));
     QCOMPARE(c->LBLmenu(1).Caption(), QStringLiteral(" Open ...     "));
     QCOMPARE(c->LBLmenu(3).Caption(), QStringLiteral("       Save as ...     "));
@@ -101,19 +102,19 @@ void TestRows::sampleMenuTexts()
     QVERIFY(c->LBLmenu(3).Width() > c->LBLmenu(0).Width());
     const float extent = std::max({c->LBLmenu(0).Width() + 300, c->LBLmenu(1).Width() + 300,
                                    c->LBLmenu(2).Width() + 300, c->LBLmenu(3).Width(), c->LBLmenu(4).Width() + 300});
-    QCOMPARE(m.Inspect().MaxWidth, int32_t(extent));
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, int32_t(extent));
 }
 
 void TestRows::sampleMenuCounters()
 {
     PicPopup m;
     AddSampleRows(m);
-    const auto s = m.Inspect();
+    const auto s = PicPopupPrivate::Inspect(m);
     QCOMPARE(s.NextTop, 1575);
     QCOMPARE(s.NbItem, 5);
     QCOMPARE(s.NbSeparator, 1);
     QCOMPARE(m.LastMenu, 4);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QCOMPARE(c->LBLmenu.UBound(), int16_t(4));
     QCOMPARE(c->IMenu.UBound(), int16_t(4));
     QCOMPARE(c->LBLtop.UBound(), int16_t(4));
@@ -129,18 +130,18 @@ void TestRows::separatorBeforeAnyRow()
     PicPopup m;
     m.LastMenu = 0;
     m.AddItem(QStringLiteral("-"), Icon('a'), QStringLiteral("ignored"));
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QCOMPARE(c->LineUP(0).Y1(), 60.0f);
     QCOMPARE(c->LineDown(0).Y1(), 75.0f);
-    QCOMPARE(m.Inspect().NbItem, 0);
-    QCOMPARE(m.Inspect().MaxWidth, 90);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 0);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, 90);
     QCOMPARE(m.LastMenu, 0);
     // The template's credits row is still element 0 until the first item arrives.
     QCOMPARE(c->LBLmenu.UBound(), int16_t(0));
     m.AddItem(QStringLiteral("First"));
     QCOMPARE(c->LBLtop(0).Top(), 150.0f);
     QCOMPARE(c->LBLmenu(0).Top(), 210.0f);
-    QCOMPARE(m.Inspect().NextTop, 435);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, 435);
 }
 
 void TestRows::captionsThatAreNotSeparators_data()
@@ -158,10 +159,10 @@ void TestRows::captionsThatAreNotSeparators()
     QFETCH(QString, caption);
     PicPopup m;
     m.AddItem(caption);
-    QCOMPARE(m.Inspect().NbItem, 1);
-    QCOMPARE(m.Inspect().NbSeparator, 0);
-    QCOMPARE(m.Inspect().NextTop, 285);
-    auto* c = m.LoadedControls();
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 1);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbSeparator, 0);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, 285);
+    auto* c = forms::LoadedControls(m);
     QCOMPARE(c->LBLmenu(0).Caption(), QStringLiteral("       ") + caption + QStringLiteral("     "));
     QCOMPARE(c->LBLmenu(0).Tag(), QString());
     QCOMPARE(c->LBLmenu(0).Left(), 0.0f);
@@ -172,26 +173,26 @@ void TestRows::maxWidthOnlyGrows()
 {
     PicPopup m;
     m.AddItem(QStringLiteral("A rather long caption for a menu row"));
-    auto* c = m.LoadedControls();
-    const int32_t wide = m.Inspect().MaxWidth;
+    auto* c = forms::LoadedControls(m);
+    const int32_t wide = PicPopupPrivate::Inspect(m).MaxWidth;
     QCOMPARE(wide, int32_t(c->LBLmenu(0).Width()));
     m.AddItem(QStringLiteral("Short"));
-    QCOMPARE(m.Inspect().MaxWidth, wide);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, wide);
     m.SetItem(0, QStringLiteral("x"));
-    QCOMPARE(m.Inspect().MaxWidth, wide);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, wide);
     // An extent equal to MaxWidth leaves it as it is; one past it raises it.
     m.SetItem(1, QStringLiteral("A rather long caption for a menu row"));
-    QCOMPARE(m.Inspect().MaxWidth, wide);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, wide);
     m.SetItem(1, QStringLiteral("A rather long caption for a menu row, longer"), Icon('a'));
-    QCOMPARE(m.Inspect().MaxWidth, int32_t(c->LBLmenu(1).Width() + 300));
-    QVERIFY(m.Inspect().MaxWidth > wide);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, int32_t(c->LBLmenu(1).Width() + 300));
+    QVERIFY(PicPopupPrivate::Inspect(m).MaxWidth > wide);
 }
 
 void TestRows::setItemMovesRowBetweenIconAndNoIcon()
 {
     PicPopup m;
     AddSampleRows(m);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     m.SetItem(3, QStringLiteral("Save as ..."), Icon('c'), QStringLiteral("ignored key"));
     QCOMPARE(c->LBLmenu(3).Left(), 300.0f);
     QCOMPARE(c->LBLtop(3).Left(), 300.0f);
@@ -215,7 +216,7 @@ void TestRows::spacesSetting()
     m.AddItem(QStringLiteral("A"), Icon('a'));
     m.NbSpaceAfterCaption = 2;
     m.AddItem(QStringLiteral("B"));
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QCOMPARE(c->LBLmenu(0).Caption(), QStringLiteral(" A"));
     QCOMPARE(c->LBLmenu(1).Caption(), QStringLiteral("       B  "));
 }
@@ -225,13 +226,13 @@ void TestRows::negativeSpacesInsideAddItem()
 {
     PicPopup m;
     m.AddItem(QStringLiteral("Good"));
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     const QString modelText = c->LBLmenu(0).Caption();
-    const int32_t width = m.Inspect().MaxWidth;
+    const int32_t width = PicPopupPrivate::Inspect(m).MaxWidth;
     m.NbSpaceAfterCaption = -1;
     m.AddItem(QStringLiteral("Much longer caption than before"), Icon('a'), QStringLiteral("k"));
-    QCOMPARE(m.Inspect().NbItem, 2);
-    QCOMPARE(m.Inspect().NextTop, 570);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 2);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, 570);
     QCOMPARE(m.LastMenu, 1);
     QCOMPARE(c->LBLmenu(1).Caption(), modelText);   // copied from element 0
     QCOMPARE(c->LBLmenu(1).Left(), 0.0f);            // element 0's
@@ -239,16 +240,16 @@ void TestRows::negativeSpacesInsideAddItem()
     QCOMPARE(c->LBLmenu(1).Tag(), QStringLiteral("k"));
     QCOMPARE(c->LBLmenu(1).Top(), 345.0f);
     QVERIFY(c->LBLmenu(1).Visible());
-    QCOMPARE(m.Inspect().MaxWidth, width);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, width);
 
     // The same rule on row 0: the template's credits text and Left stay.
     PicPopup fresh;
     fresh.NbSpaceAfterCaption = -5;
     fresh.AddItem(QStringLiteral("X"));
-    auto* f = fresh.LoadedControls();
+    auto* f = forms::LoadedControls(fresh);
     QCOMPARE(f->LBLmenu(0).Left(), 300.0f);
     QVERIFY(!f->LBLmenu(0).Caption().contains(QLatin1Char('X')));
-    QCOMPARE(fresh.Inspect().NbItem, 1);
+    QCOMPARE(PicPopupPrivate::Inspect(fresh).NbItem, 1);
 }
 
 void TestRows::setItemFailures_data()
@@ -272,8 +273,8 @@ void TestRows::setItemFailures()
     QFETCH(bool, pictureChanged);
     PicPopup m;
     AddSampleRows(m);
-    auto* c = m.LoadedControls();
-    const auto before = m.Inspect();
+    auto* c = forms::LoadedControls(m);
+    const auto before = PicPopupPrivate::Inspect(m);
     const QString text = c->LBLmenu(1).Caption();
     m.NbSpaceAfterCaption = spaces;
     const forms::Picture icon = Icon('d');
@@ -283,7 +284,7 @@ void TestRows::setItemFailures()
     } catch (const forms::Error& e) {
         QCOMPARE(e.Number(), error);
     }
-    QCOMPARE(m.Inspect().MaxWidth, before.MaxWidth);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, before.MaxWidth);
     QCOMPARE(c->LBLmenu(1).Caption(), text);
     QCOMPARE(c->LBLmenu(1).Left(), 300.0f);
     QCOMPARE(c->IMenu(1).GetPicture() == icon, pictureChanged);
@@ -296,12 +297,12 @@ void TestRows::rowsAfterShowDoNotResize()
     AddSampleRows(m);
     m.ShowMenu(0, 0);
     m.HideMenu();
-    const int32_t width = m.Inspect().MaxWidth;
+    const int32_t width = PicPopupPrivate::Inspect(m).MaxWidth;
     m.AddItem(QStringLiteral("A caption much wider than any row before it"));
-    QCOMPARE(m.Inspect().MaxWidth, width);
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, width);
     m.AddItem(QStringLiteral("Another wide caption, this time with an icon"), Icon('a'));
-    QCOMPARE(m.Inspect().MaxWidth, width + 300);
-    QVERIFY(!m.LoadedControls()->LBLmenu(6).AutoSize());
+    QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, width + 300);
+    QVERIFY(!forms::LoadedControls(m)->LBLmenu(6).AutoSize());
 }
 
 // Past 32767 entries of one kind no control is created, while the counters go on.
@@ -311,12 +312,12 @@ void TestRows::beyondSixteenBitIndexes()
     m.NbSpaceAfterCaption = 0;
     for (int i = 0; i < 32768; ++i)
         m.AddItem(QString());
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QCOMPARE(c->LBLmenu.UBound(), int16_t(32767));
     QCOMPARE(m.LastMenu, 32767);
     m.AddItem(QStringLiteral("one too many"));
-    QCOMPARE(m.Inspect().NbItem, 32769);
-    QCOMPARE(m.Inspect().NextTop, 32769 * 285);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 32769);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, 32769 * 285);
     QCOMPARE(c->LBLmenu.UBound(), int16_t(32767));
     QCOMPARE(m.LastMenu, 32767);
     QCOMPARE(c->LBLmenu(32767).Top(), float(32767 * 285 + 60));
@@ -330,12 +331,12 @@ void TestRows::destroyMenuKeepsVariables()
     m.BindEvents(&events);
     m.ShowMenu(1500, 1500);
     QVERIFY(m.Visible());
-    const auto before = m.Inspect();
+    const auto before = PicPopupPrivate::Inspect(m);
     m.DestroyMenu();
     QVERIFY(!m.IsLoaded());
     QVERIFY(events.log.isEmpty());
-    QCOMPARE(m.Inspect().NbItem, before.NbItem);
-    QCOMPARE(m.Inspect().NextTop, before.NextTop);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, before.NbItem);
+    QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, before.NextTop);
     QCOMPARE(m.LastMenu, 4);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }

@@ -9,7 +9,8 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Color.h"
+#include <picpopup/forms/Color.h>
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -194,7 +195,7 @@ void TestAtScale::linesAndFramesAreAsThickAsTheScale()
 
     // The raised frame around row 2's icon: light top and left edge, dark bottom and right one.
     const QPoint origin = client->mapTo(top, QPoint(0, 0));
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QVERIFY(c && c->LBLleftUp.Visible() && c->LBLrightDown.Visible());
     const QRect cell = c->LBLleftUp.PixelRect().translated(origin);
     QCOMPARE(c->LBLrightDown.PixelRect().translated(origin), cell);
@@ -291,7 +292,7 @@ void TestAtScale::rowIconsAreDrawnFromTheImageOfTheirDevicePixels()
     QImage image;
     QTRY_VERIFY(!(image = static_cast<QImage*>(top->backingStore()->paintDevice())->copy()).isNull()
                 && image.pixel(Device(3, s) + 2, Device(3, s) + 2) != 0);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     const QPoint origin = client->mapTo(top, QPoint(0, 0));
     const struct {
         int row;

@@ -2,8 +2,9 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Error.h"
-#include "forms/NativeWindow.h"
+#include <picpopup/forms/Error.h>
+#include "forms/NativeWindow_p.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -61,7 +62,7 @@ void TestShow::sizesTheWindowToItsRows()
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(1500, 1500);
-    const int32_t maxWidth = m.Inspect().MaxWidth;
+    const int32_t maxWidth = PicPopupPrivate::Inspect(m).MaxWidth;
     QCOMPARE(m.Height(), 1665.0f);
     QCOMPARE(m.Width(), float(maxWidth + 90));
     QWidget* w = MenuWindow(m);
@@ -69,7 +70,7 @@ void TestShow::sizesTheWindowToItsRows()
     QCOMPARE(w->size(), QSize((maxWidth + 90) / 15, 111));
     QCOMPARE(w->pos(), QPoint(100, 100));
     QVERIFY(w->isVisible());
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     for (int i = 0; i <= 4; ++i) {
         QVERIFY(!c->LBLmenu(i).AutoSize());
         QCOMPARE(c->LBLmenu(i).Width(), float(maxWidth));
@@ -86,7 +87,7 @@ void TestShow::emptyMenuStillTreatsElementZero()
     m.ShowMenu(0, 0);
     QCOMPARE(m.Height(), 90.0f);
     QCOMPARE(m.Width(), 180.0f);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     QVERIFY(!c->LBLmenu(0).AutoSize());
     QCOMPARE(c->LBLmenu(0).Width(), 90.0f);
     QCOMPARE(c->LBLmenu(0).Height(), 225.0f);
@@ -161,7 +162,7 @@ void TestShow::separatorsFollowClientWidth()
     AddSampleRows(m);
     m.AddItem(QStringLiteral("-"));
     m.ShowMenu(0, 0);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     const float right = m.ScaleWidth() - 30;
     QCOMPARE(m.ScaleWidth(), m.Width() - 90);
     for (int j = 0; j <= 1; ++j) {
@@ -178,7 +179,7 @@ void TestShow::noResizeWhenSizeUnchanged()
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(0, 0);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     c->LineUP(0).setX2(100);  // a Resize would stretch it again
     m.ShowMenu(600, 600);
     QCOMPARE(c->LineUP(0).X2(), 100.0f);
@@ -194,7 +195,7 @@ void TestShow::hideMenuResetsAndRaisesClosedEachTime()
     AddSampleRows(m);
     Recorder r;
     m.BindEvents(&r);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     m.LastMenu = 1;
     c->LBLmenu(1).setBackColor(m.BackColorOver);
     c->LBLmenu(1).setForeColor(m.ForeColorOver);
@@ -240,7 +241,7 @@ void TestShow::showOnShownMenuKeepsHighlight()
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(0, 0);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     m.LastMenu = 2;
     c->LBLmenu(2).setBackColor(m.BackColorOver);
     c->LBLleftUp.setVisible(true);
@@ -291,7 +292,7 @@ void TestShow::textBoxFocusLossHidesQuietly()
     Recorder r;
     m.BindEvents(&r);
     m.ShowMenu(4500, 4500);
-    auto* c = m.LoadedControls();
+    auto* c = forms::LoadedControls(m);
     m.LastMenu = 1;
     c->LBLmenu(1).setBackColor(m.BackColorOver);
     QWidget* w = MenuWindow(m);

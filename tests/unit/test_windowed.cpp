@@ -1,12 +1,12 @@
 // The windowed controls once their widgets are gone: one failure for every control and method.
-#include "forms/Application.h"
-#include "forms/CommandButton.h"
-#include "forms/Error.h"
-#include "forms/Form.h"
-#include "forms/FormWindow.h"
-#include "forms/ListBox.h"
-#include "forms/MenuEntry.h"
-#include "forms/TextBox.h"
+#include "forms/Application_p.h"
+#include "forms/CommandButton_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include "forms/ListBox_p.h"
+#include "forms/MenuEntry_p.h"
+#include "forms/TextBox_p.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Application.h"
-#include "forms/Form.h"
-#include "forms/FormWindow.h"
-#include "forms/Screen.h"
+#include "forms/Application_p.h"
+#include <picpopup/forms/Form.h>
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Screen.h>
 
 #include <QApplication>
 #include <QCursor>

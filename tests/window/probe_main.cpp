@@ -2,14 +2,15 @@
 // echoed on stdout, so a test driving it from outside can read the log it shows.
 #include "Form1.h"
 
-#include "forms/Application.h"
-#include "forms/ListBox.h"
+#include "forms/Application_p.h"
+#include "forms/ListBox_p.h"
+#include "forms/ListBoxObserver_p.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    forms::ListBox::SetAddItemObserver([](const QString& item) {
+    forms::SetListBoxAddItemObserver([](const QString& item) {
         std::printf("LST: %s\n", item.toUtf8().constData());
         std::fflush(stdout);
     });

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "forms/Windowed_p.h"
+
+#include <QString>
+#include <functional>
+
+class QPushButton;
+
+namespace forms {
+
+class CommandButton : public WindowedControl {
+public:
+    explicit CommandButton(const Surface& surface);
+
+    QString Caption() const;
+    void setCaption(const QString& caption);
+
+    std::function<void()> Click;
+
+private:
+    CommandButton(const Surface& surface, QPushButton* button);
+    QPushButton* button_;
+};
+
+}  // namespace forms

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <picpopup/forms/Form.h>
+
+namespace forms {
+
+// A form's internals, for the layer's own code and for tests.
+class FormPrivate {
+public:
+    // The controls if the form is loaded, else null; looking does not load it.
+    static ControlSet* LoadedControlSet(const Form& form) { return form.LoadedControlSet(); }
+};
+
+// The controls of a form type with a nested Controls set, if loaded (null otherwise).
+template <class F>
+typename F::Controls* LoadedControls(F& form)
+{
+    return static_cast<typename F::Controls*>(FormPrivate::LoadedControlSet(form));
+}
+
+}  // namespace forms

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "forms/Windowed_p.h"
+
+#include <QString>
+#include <cstdint>
+
+class QListWidget;
+
+namespace forms {
+
+// An unsorted single-selection list of text lines.
+class ListBox : public WindowedControl {
+public:
+    explicit ListBox(const Surface& surface);
+
+    void AddItem(const QString& item);
+    int32_t ListCount() const;
+    QString List(int32_t index) const;
+    // The index of the line added last, or -1.
+    int32_t NewIndex() const { return newIndex_; }
+    int32_t ListIndex() const;
+    // Selects the line (-1: none) and scrolls it into view; out of range fails.
+    void setListIndex(int32_t index);
+
+private:
+    ListBox(const Surface& surface, QListWidget* list);
+    QListWidget* list_;
+    int32_t newIndex_ = -1;
+};
+
+}  // namespace forms

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "forms/Windowed_p.h"
+
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+namespace forms {
+
+class TextBox : public WindowedControl {
+public:
+    explicit TextBox(const Surface& surface);
+    ~TextBox() override;
+
+    QString Text() const;
+    void setText(const QString& text);
+
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    // A key pressed while the box has the focus (KeyCode from Keys.h, Shift as for the pointer:
+    // 1 Shift, 2 Ctrl, 4 Alt). A handler that sets KeyCode to 0 takes the key: the box does not
+    // see it. Keys without a code (KeyCodeOf gives 0) are not reported.
+    std::function<void(int16_t& KeyCode, int16_t Shift)> KeyDown;
+
+private:
+    class Watcher;
+    TextBox(const Surface& surface, QLineEdit* edit);
+    QLineEdit* edit_;
+    Watcher* watcher_;
+};
+
+}  // namespace forms

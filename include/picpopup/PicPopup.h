@@ -1,0 +1,152 @@
+#pragma once
+
+#include <picpopup/PicPopupEvents.h>
+
+#include <picpopup/forms/AccessibleSource.h>
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Form.h>
+#include <picpopup/forms/Picture.h>
+
+#include <QString>
+#include <cstdint>
+
+class QIcon;
+class QPixmap;
+class QPoint;
+
+// A popup menu with icons: rows of an icon and a caption, and separators, in a borderless
+// top-level window. Build the rows with AddItem, pop the menu up with ShowMenu, and receive what
+// the user does through a PicPopupEvents receiver (BindEvents) or a PicPopupSignals adapter.
+//
+// Positions are in twips, 1/1440 inch: 15 twips to a logical pixel at 96 dpi
+// (forms::Screen::TwipsPerPixelX()). Nothing is created until the first call that needs the
+// window, and the menu stays hidden until ShowMenu.
+//
+// Errors: AddItem never fails towards its caller. SetItem, ShowMenu and HideMenu throw
+// forms::Error (Number() and Description() say why): an index with no row is error 340
+// ("Control array element 'n' doesn't exist"), a menu after DestroyMenu is 364 ("Object was
+// unloaded"), an out-of-range value is 6 (Overflow). Nothing is thrown into Qt's event loop.
+//
+// Wayland: a program that creates its own QApplication calls PicPopup::PreferXWayland() first,
+// or the menu cannot be placed there (it says so once on stderr).
+//
+// The keyboard, while the menu has the focus (it takes it when the pointer enters a row):
+//   Up, Down     the previous or next row (separators are no rows; from the last row Down goes
+//                to the first, from the first Up to the last); as entering that row with the
+//                pointer does, but without a MouseMove event
+//   Home, End    the first or the last row, likewise
+//   Return, Space  a click on the highlighted row: the menu hides, then Click is raised
+//   Escape       HideMenu: the menu hides and Closed is raised
+// Screen readers see the window as a popup menu, each row as a menu item named after its
+// caption (the highlighted one focused), each separator as a separator; a row's press action
+// clicks it.
+class PicPopup : public forms::Form, public forms::AccessibleSource {
+public:
+    // ---- Public variables -------------------------------------------------------------------
+    // The highlighted row (0 when the menu is new): the row the pointer entered last; HideMenu and
+    // AddItem set it to the last row.
+    int32_t LastMenu;
+    // Spaces after each caption, widening every row; 5 by default, read when a row is set.
+    int32_t NbSpaceAfterCaption;
+    // Caption colour and background of the highlighted row; system highlight colours by default.
+    // A forms::ColorValue is 0x00BBGGRR (forms::RGB) or a system colour (forms::sys::...).
+    forms::ColorValue ForeColorOver;
+    forms::ColorValue BackColorOver;
+
+    // ---- Methods ----------------------------------------------------------------------------
+    // Adds a row at the bottom: the caption, with the icon (drawn in the row's 16 x 16 cell at
+    // the left; a row without one leaves the cell empty) and a key that events give back as Tag.
+    // The caption "-" adds a separator instead (icon and key ignored); separators have no index.
+    // Rows are numbered from 0 in the order they are added, separators not counted.
+    void AddItem(const QString& Caption, const forms::Picture& Icon = nullptr, const QString& Key = QString());
+    // The same with a Qt icon or pixmap (a null one: no icon). A QIcon is rendered for the
+    // 16 x 16 cell at the screen's device pixel ratio; a pixmap of another size is scaled to it.
+    void AddItem(const QString& Caption, const QIcon& Icon, const QString& Key = QString());
+    void AddItem(const QString& Caption, const QPixmap& Icon, const QString& Key = QString());
+    // Changes row `index`'s caption and icon in place; the key stays as AddItem set it (`Key`
+    // is ignored). The menu widens to the longest caption; it never narrows.
+    void SetItem(int32_t index, const QString& Caption, const forms::Picture& Icon = nullptr,
+                 const QString& Key = QString());
+    void SetItem(int32_t index, const QString& Caption, const QIcon& Icon, const QString& Key = QString());
+    void SetItem(int32_t index, const QString& Caption, const QPixmap& Icon, const QString& Key = QString());
+    // Destroys the window and every row. The object stays, unloaded for good: later calls fail
+    // with error 364 instead of building a new window.
+    void DestroyMenu();
+    // Sizes the window to its rows and shows it, in front of other windows, with its top-left
+    // corner at (Left, Top) in screen twips; Left = -1 puts it at the mouse cursor (Top is then
+    // ignored). While a row is highlighted the menu holds the focus; losing it hides the menu
+    // and raises Closed.
+    void ShowMenu(int32_t Left = -1, int32_t Top = -1);
+    // The same at a global position in logical pixels (QCursor::pos(), mapToGlobal()).
+    void ShowMenu(const QPoint& globalPos);
+    // Hides the menu, takes the highlight off, and raises Closed.
+    void HideMenu();
+    // Shows the window whose handle is FormHWND (this menu's: hWnd()) where it is, without
+    // activating it, in the topmost band if TopMost is non-zero, else in the normal band.
+    void ShowOn(const int32_t& FormHWND, int16_t TopMost);
+
+    // Events (Click, Closed, MouseDown, MouseUp, MouseMove) go to one receiver, raised
+    // synchronously; null (the default) drops them. The receiver must outlive the binding.
+    void BindEvents(PicPopupEvents* receiver) { events_ = receiver; }
+
+    // Call before creating the QApplication: in a Wayland session where XWayland is available,
+    // selects Qt's X11 platform, where the menu can place itself (Wayland does not let a window
+    // choose its position). Does nothing if QT_QPA_PLATFORM is set or there is no X display.
+    static void PreferXWayland();
+
+    PicPopup();  // the window's Initialize: sets the variables, creates no window
+
+    // The window's controls; defined in the private header, for the library and its tests.
+    struct Controls;
+
+protected:
+    forms::FormDesign Design() const override;
+    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface& surface) override;
+    void Form_Resize() override;
+    void Form_LostFocus() override;
+
+    forms::AccessibleRole AccessibleWindowRole() const override { return forms::AccessibleRole::PopupMenu; }
+    int32_t AccessibleCount() override;
+    const forms::Control* AccessibleChild(int32_t position) override;
+    int32_t AccessiblePosition(const forms::Control& control) override;
+    forms::AccessibleNode AccessibleDescribe(const forms::Control& control) override;
+    void AccessiblePress(const forms::Control& control) override;
+    const forms::Control* AccessibleFocus() override;
+
+private:
+    friend class PicPopupPrivate;
+
+    // Every use of a control goes through here, so the first one loads the window.
+    Controls& ui();
+
+    void Text1_LostFocus();
+    void Text1_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void RowEntered(int32_t index);
+    // What entering a row does after its MouseMove event: the highlight, the frame, the focus.
+    void HighlightRow(int32_t index);
+    // The visible row `step` rows from `from`, wrapping around; -1 when there is none.
+    int32_t RowFrom(int32_t from, int32_t step);
+    void RowClicked(int32_t index);
+    void RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift);
+    void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
+    // The row's caption and strip back in the window's own colours.
+    void RestoreRowColours(int32_t row);
+
+    int32_t MaxWidth;
+    int32_t NextTop;
+    int32_t NbItem;
+    int32_t NbSeparator;
+    PicPopupEvents* events_ = nullptr;
+    bool raisingClosed_ = false;
+    bool highlighted_ = false;  // the row LastMenu names shows the highlight
+
+    // Rows and separators in reading order, for assistive technologies.
+    int32_t FirstSeparator();
+    int32_t RowsAbove(float top);
+    int32_t SeparatorsAbove(float top);
+    int32_t SeparatorPosition(int32_t j);
+    int32_t RowPosition(int32_t i);
+    // The row or separator `control` belongs to: its index, or -1.
+    int32_t RowOf(const forms::Control& control);
+    int32_t SeparatorOf(const forms::Control& control);
+};
