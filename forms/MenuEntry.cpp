@@ -26,7 +26,7 @@ MenuEntry::~MenuEntry()
     delete Action();
 }
 
-// As a windowed control (Windowed.h): once the entry's action is gone with its window, using
+// As a windowed control (Windowed_p.h): once the entry's action is gone with its window, using
 // the entry fails with 364.
 QAction& MenuEntry::RequireAction() const
 {
