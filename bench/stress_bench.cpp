@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
+#include "forms/Application_p.h"
 #include "forms/FormWindow_p.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ void SendMove(QWidget* w, const QPoint& p)
     QApplication::sendEvent(w, &e);
 }
 
-QWidget* ClientOf(PicPopup& m) { return &forms::FormWindow::FromHandle(m.hWnd())->Client(); }
+QWidget* ClientOf(PicPopup& m) { return &forms::Application::FromHandle(m.hWnd())->Client(); }
 
 // ---- The event log ----------------------------------------------------------------------------
 
@@ -85,7 +86,7 @@ std::vector<double> LogLineCost(int lines, int samples)
     PicPopup* menu = form.Menu();
     menu->ShowMenu(0, 0);
     QWidget* client = ClientOf(*menu);
-    QWidget* viewport = forms::FormWindow::FromHandle(form.hWnd())->findChild<QTableWidget*>()->viewport();
+    QWidget* viewport = forms::Application::FromHandle(form.hWnd())->findChild<QTableWidget*>()->viewport();
     PaintCount probe;
     viewport->installEventFilter(&probe);
     for (int i = 0; i < 20; ++i)

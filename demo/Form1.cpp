@@ -5,17 +5,17 @@
 
 forms::FormDesign Form1::Design() const
 {
-    forms::FormDesign d;
-    d.caption = QStringLiteral("Try PopUp Menu : Right Click on the Form");
-    d.border = forms::BorderStyle::FixedSingle;
-    d.controlBox = true;
-    d.minButton = false;
-    d.maxButton = false;
-    d.clientWidth = 6345;
-    d.clientHeight = 2505;
-    d.startUp = forms::StartUpPosition::CenterScreen;
-    d.iconPath = QStringLiteral(":/picpopup/app.ico");
-    return d;
+    return {
+        .caption = QStringLiteral("Try PopUp Menu : Right Click on the Form"),
+        .border = forms::BorderStyle::FixedSingle,
+        .controlBox = true,
+        .minButton = false,
+        .maxButton = false,
+        .clientWidth = 6345,
+        .clientHeight = 2505,
+        .startUp = forms::StartUpPosition::CenterScreen,
+        .iconPath = QStringLiteral(":/picpopup/app.ico"),
+    };
 }
 
 Form1::Controls::Controls(const forms::Surface& s) : MNFile(s), LST(s), Command1(s), Image1(s.list)

@@ -6,6 +6,7 @@
 #include "forms/Platform_p.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,14 @@
 namespace forms {
 
 namespace {
+
+std::vector<FormWindow*>& Registry()
+{
+    static std::vector<FormWindow*> windows;
+    return windows;
+}
+
+bool quitWhenNoneLoaded = false;
 
 // Wayland cannot place the menu: use XWayland when there is one.
 void ChoosePlatform()
@@ -37,9 +46,36 @@ bool HaveDisplay(int argc, char** argv)
 
 }  // namespace
 
+const std::vector<FormWindow*>& Application::Windows() { return Registry(); }
+
+FormWindow* Application::FromHandle(int32_t hWnd)
+{
+    if (hWnd == 0)
+        return nullptr;
+    for (FormWindow* w : Registry()) {
+        if (w->internalWinId() != 0 && static_cast<int32_t>(w->internalWinId()) == hWnd)
+            return w;
+    }
+    return nullptr;
+}
+
+void Application::Add(FormWindow& window) { Registry().push_back(&window); }
+
+void Application::Remove(FormWindow& window)
+{
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), &window), all.end());
+}
+
+void Application::EndIfNoneLoaded()
+{
+    if (Registry().empty() && quitWhenNoneLoaded)
+        QCoreApplication::exit(0);
+}
+
 void SetQuitWhenNoFormLoaded(bool on)
 {
-    FormWindow::setQuitWhenNoneLoaded(on);
+    quitWhenNoneLoaded = on;
 }
 
 int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,
@@ -68,7 +104,7 @@ int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& mak
     });
     // A start-up form that failed to load has been reported; the program ends unsuccessfully.
     int status = started ? 0 : 1;
-    if (started && !FormWindow::All().empty())
+    if (started && !Application::Windows().empty())
         status = QApplication::exec();
     SetQuitWhenNoFormLoaded(false);
     startup.reset();

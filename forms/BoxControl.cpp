@@ -9,7 +9,7 @@ BoxControl::BoxControl(const BoxControl& model, int16_t index)
 {
 }
 
-QRect BoxControl::ComputePixelRect() const
+QRect BoxControl::Layout()
 {
     return TwipsToPixels(left_, top_, width_, height_);
 }

@@ -11,30 +11,20 @@ public:
     float Top() const { return top_; }
     float Width() const { return width_; }
     float Height() const { return height_; }
-    // Inline so that setting an unchanged value, as showing a menu again does for every row,
-    // costs a comparison.
-    void setLeft(float v) { Set(left_, v); }
-    void setTop(float v) { Set(top_, v); }
-    void setWidth(float v) { Set(width_, v); }
-    void setHeight(float v) { Set(height_, v); }
+    void setLeft(float v) { SetCoordinate(left_, v); }
+    void setTop(float v) { SetCoordinate(top_, v); }
+    void setWidth(float v) { SetCoordinate(width_, v); }
+    void setHeight(float v) { SetCoordinate(height_, v); }
     void Move(float left, float top, float width, float height);
 
 protected:
     BoxControl(DisplayList& list, int16_t index) : Control(list, index) {}
     BoxControl(const BoxControl& model, int16_t index);
-    QRect ComputePixelRect() const override;
+    QRect Layout() override;
     // For sizes a control gives itself (a label fitting its text, an image its picture).
     void Resize(float width, float height);
 
 private:
-    void Set(float& field, float v)
-    {
-        if (field == v)
-            return;
-        field = v;
-        GeometryChanged();
-    }
-
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 

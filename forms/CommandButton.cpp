@@ -19,12 +19,16 @@ CommandButton::CommandButton(const Surface& surface, QPushButton* button)
     });
 }
 
-QString CommandButton::Caption() const { return Widget() ? button_->text() : QString(); }
+QString CommandButton::Caption() const
+{
+    RequireWidget();
+    return button_->text();
+}
 
 void CommandButton::setCaption(const QString& caption)
 {
-    if (Widget())
-        button_->setText(caption);
+    RequireWidget();
+    button_->setText(caption);
 }
 
 }  // namespace forms

@@ -25,7 +25,7 @@ void Control::setVisible(bool visible)
         return;
     visible_ = visible;
     if (visible_ && stale_) {
-        pixels_ = ComputePixelRect();
+        pixels_ = Layout();
         stale_ = false;
     }
     list_.Update(*this);
@@ -49,7 +49,7 @@ void Control::GeometryChanged()
     }
     stale_ = false;
     const QRect old = pixels_;
-    pixels_ = ComputePixelRect();
+    pixels_ = Layout();
     list_.Update(*this);
     if (visible_ && old != pixels_) {
         list_.Invalidate(old);

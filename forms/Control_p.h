@@ -55,9 +55,20 @@ protected:
 
     // Derived classes call this after changing anything that moves or resizes the control.
     void GeometryChanged();
+    // Sets one of the control's coordinates in twips; an unchanged value costs a comparison
+    // (showing a menu again sets every row's).
+    void SetCoordinate(float& field, float v)
+    {
+        if (field == v)
+            return;
+        field = v;
+        GeometryChanged();
+    }
     // Asks for a repaint of the control's current area.
     void Invalidate() const;
-    virtual QRect ComputePixelRect() const = 0;
+    // Layout: turns the control's twips into pixels, the one place that does, and returns its
+    // pixel rectangle. Runs when the geometry changes while visible, else when it is shown.
+    virtual QRect Layout() = 0;
     DisplayList& List() const { return list_; }
 
 private:

@@ -1,6 +1,10 @@
 #include <picpopup/forms/Font.h>
 
+#include "forms/DeviceGrid_p.h"
+#include "forms/FrameGlyphFont_p.h"
+
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -26,14 +30,14 @@ QFont MakeQtFont(const QString& name, double points, int weight)
 }  // namespace
 
 FontData::FontData(const QString& name, double points, int weight, int charset)
-    : name_(name), points_(points), weight_(weight), charset_(charset),
-      frameGlyphs_(name.compare(QLatin1String("Marlett"), Qt::CaseInsensitive) == 0),
-      font_(MakeQtFont(frameGlyphs_ ? QStringLiteral("Sans Serif") : name, points, weight)),
+    : FontData(name, name, points, weight, charset)
+{
+}
+
+FontData::FontData(const QString& name, const QString& family, double points, int weight, int charset)
+    : name_(name), points_(points), weight_(weight), charset_(charset), font_(MakeQtFont(family, points, weight)),
       metrics_(font_), metricsF_(font_)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    glyphCell_ = static_cast<int>(std::lround(points * dpi / 72.0));
 }
 
 qreal FontData::TableAdvance(char16_t u) const
@@ -92,8 +96,42 @@ qsizetype FontData::VisiblePrefix(const QString& text, int pixels) const
     }
 }
 
+// One line of the caption.
+QSize FontData::FitPixels(const QString&, int captionPixels) const
+{
+    return QSize(captionPixels, metrics_.height());
+}
+
+void FontData::DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
+                           int captionPixels, const QColor& fore) const
+{
+    // A caption longer or taller than the label is cut at its edge. At a fractional scale the
+    // glyphs' antialiased edges may reach a device pixel past the advance: the clip keeps them
+    // inside the label too, where a repaint of the label reaches.
+    const QRectF area = grid.Logical(grid.Device(label));
+    const bool clip = captionPixels > label.width() || metrics_.height() > label.height()
+                      || grid.Ratio() != std::floor(grid.Ratio());
+    if (clip) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
+    painter.setFont(font_);
+    painter.setPen(fore);
+    // Only what can show is laid out: a caption of a million characters in a window at most a
+    // screen wide paints at the cost of the part inside the clip (and a glyph past it, for an
+    // antialiased edge that reaches back in).
+    const QRect clipRect = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & label : label;
+    const qsizetype shown = VisiblePrefix(caption, clipRect.right() - label.left() + 2);
+    painter.drawText(QPointF(area.left(), area.top() + metrics_.ascent()),
+                     shown >= caption.size() ? caption : caption.first(shown));
+    if (clip)
+        painter.restore();
+}
+
 Font MakeFont(const QString& name, double points, int weight, int charset)
 {
+    if (FrameGlyphFont::IsNamed(name))
+        return std::make_shared<const FrameGlyphFont>(name, points, weight, charset);
     return std::make_shared<const FontData>(name, points, weight, charset);
 }
 

@@ -124,15 +124,13 @@ void Form::setTop(float v)
 void Form::setWidth(float v)
 {
     FormWindow& w = Window();
-    if (w.ResizeOuter(QSize(TwipsToPixelsX(v), w.OuterPixels().height())))
-        Form_Resize();
+    w.ResizeOuter(QSize(TwipsToPixelsX(v), w.OuterPixels().height()));
 }
 
 void Form::setHeight(float v)
 {
     FormWindow& w = Window();
-    if (w.ResizeOuter(QSize(w.OuterPixels().width(), TwipsToPixelsY(v))))
-        Form_Resize();
+    w.ResizeOuter(QSize(w.OuterPixels().width(), TwipsToPixelsY(v)));
 }
 
 float Form::ScaleWidth() { return PixelsToTwipsX(Window().ClientPixels().width()); }
@@ -158,5 +156,10 @@ void Form::setForeColor(ColorValue v)
 }
 QString Form::Caption() { return Window().windowTitle(); }
 void Form::setCaption(const QString& caption) { Window().setWindowTitle(caption); }
+
+void Form::WindowResized() { Form_Resize(); }
+void Form::WindowLostFocus() { Form_LostFocus(); }
+void Form::WindowMouseDown(int16_t button, int16_t shift, float x, float y) { Form_MouseDown(button, shift, x, y); }
+void Form::WindowCloseRequested() { Unload(); }
 
 }  // namespace forms

@@ -1,5 +1,6 @@
 #include "forms/FormWindow_p.h"
 
+#include "forms/Application_p.h"
 #include "forms/DevicePlacement_p.h"
 #include "forms/DialogFrame_p.h"
 #include "forms/Dispatch_p.h"
@@ -7,13 +8,11 @@
 #include "forms/X11Hints_p.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -21,42 +20,6 @@
 namespace forms {
 
 namespace {
-
-std::vector<FormWindow*>& Registry()
-{
-    static std::vector<FormWindow*> windows;
-    return windows;
-}
-
-bool quitWhenNoneLoaded = false;
-
-int16_t ButtonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int16_t ButtonsOf(Qt::MouseButtons bs)
-{
-    int16_t v = 0;
-    if (bs & Qt::LeftButton) v |= 1;
-    if (bs & Qt::RightButton) v |= 2;
-    if (bs & Qt::MiddleButton) v |= 4;
-    return v;
-}
-
-int16_t ShiftOf(Qt::KeyboardModifiers m)
-{
-    int16_t v = 0;
-    if (m & Qt::ShiftModifier) v |= 1;
-    if (m & Qt::ControlModifier) v |= 2;
-    if (m & Qt::AltModifier) v |= 4;
-    return v;
-}
 
 // A window without caption, frame of the window manager's, control box or taskbar entry is a
 // popup: on X11 an override-redirect window, which no window manager manages, places, decorates,
@@ -98,73 +61,8 @@ Qt::WindowFlags FlagsFor(const FormDesign& d)
 
 }  // namespace
 
-// ---- Canvas ---------------------------------------------------------------------------------
-
-Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window), list_(this)
-{
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void Canvas::paintEvent(QPaintEvent* e)
-{
-    QPainter p(this);
-    list_.PaintRegion(p, e->region(), ResolveColor(window_.BackColor()));
-}
-
-void Canvas::mouseMoveEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    const int16_t buttons = ButtonsOf(e->buttons());
-    const int16_t shift = ShiftOf(e->modifiers());
-    if (!window_.Owner() || childAt(pos))
-        return;
-    if (window_.IsPopup() && !window_.GrabsPointer() && window_.isActiveWindow())
-        window_.TakeGrab();
-    Dispatch("MouseMove", [&] { list_.PointerMove(pos, buttons, shift); });
-}
-
-void Canvas::mousePressEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    const int16_t button = ButtonOf(e->button());
-    const int16_t shift = ShiftOf(e->modifiers());
-    // A press a windowed control passed on (a button ignores the right button) is not a press on
-    // the surface.
-    // With a button held the surface keeps the pointer; a further press outside the window still
-    // ends a focused popup.
-    if (window_.GrabsPointer() && !window_.rect().contains(pos + geometry().topLeft())) {
-        window_.LoseFocus();
-        return;
-    }
-    if (button == 0 || !window_.Owner() || childAt(pos))
-        return;
-    Dispatch("MouseDown", [&] {
-        if (!list_.PointerPress(pos, button, shift))
-            window_.SurfaceMouseDown(button, shift, pos);
-    });
-}
-
-void Canvas::mouseReleaseEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    const int16_t button = ButtonOf(e->button());
-    const int16_t shift = ShiftOf(e->modifiers());
-    if (button == 0 || !window_.Owner() || childAt(pos))
-        return;
-    Dispatch("MouseUp", [&] { list_.PointerRelease(pos, button, shift); });
-}
-
-void Canvas::hideEvent(QHideEvent* e)
-{
-    list_.CancelCapture();
-    QWidget::hideEvent(e);
-}
-
-// ---- FormWindow -----------------------------------------------------------------------------
-
-FormWindow::FormWindow(Form& form, const FormDesign& design)
-    : QWidget(nullptr, FlagsFor(design)), form_(&form), font_(forms::DefaultFont()),
+FormWindow::FormWindow(WindowOwner& owner, const FormDesign& design)
+    : QWidget(nullptr, FlagsFor(design)), form_(&owner), font_(forms::DefaultFont()),
       startUp_(design.startUp), backColor_(design.backColor), foreColor_(design.foreColor),
       controlBox_(design.controlBox), popup_(IsPopupDesign(design))
 {
@@ -182,7 +80,7 @@ FormWindow::FormWindow(Form& form, const FormDesign& design)
     const QSize client(TwipsToPixelsX(design.clientWidth), TwipsToPixelsY(design.clientHeight));
     const QSize outer = client + Chrome();
     ApplySize(outer);
-    Registry().push_back(this);
+    Application::Add(*this);
 }
 
 FormWindow::~FormWindow()
@@ -190,8 +88,7 @@ FormWindow::~FormWindow()
     ReleaseGrab();
     // Controls first: windowless ones leave the display list, which lives in the canvas.
     controls_.reset();
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    Application::Remove(*this);
 }
 
 QSize FormWindow::Chrome() const
@@ -289,7 +186,7 @@ void FormWindow::KeepDevicePosition()
         PlaceOnDevicePixel(*this, devicePos_);
 }
 
-bool FormWindow::ResizeOuter(QSize outer)
+void FormWindow::ResizeOuter(QSize outer)
 {
     const QSize decoration = (windowFlags() & Qt::FramelessWindowHint) ? QSize(0, 0) : frameGeometry().size() - size();
     QSize inner = outer - decoration;
@@ -299,9 +196,10 @@ bool FormWindow::ResizeOuter(QSize outer)
     const QSize limit = screen ? screen->virtualSize() : QSize(32767, 32767);
     inner = inner.boundedTo(limit.boundedTo(QSize(32767, 32767))).expandedTo(QSize(1, 1));
     if (inner == size())
-        return false;
+        return;
     ApplySize(inner);
-    return true;
+    if (form_)
+        form_->WindowResized();
 }
 
 void FormWindow::ShowFirstTime()
@@ -339,7 +237,8 @@ void FormWindow::ShowWindow(bool activate)
         // design size has had no size change to run it.
         if (!resizedAtShow_) {
             resizedAtShow_ = true;
-            NotifyResized();
+            if (form_)
+                form_->WindowResized();
         }
         show();
         KeepDevicePosition();
@@ -385,19 +284,6 @@ void FormWindow::SetTopmost(bool topmost)
     windowHandle()->setFlags(wanted);
 }
 
-void FormWindow::SurfaceMouseDown(int16_t button, int16_t shift, const QPoint& p)
-{
-    if (!form_)
-        return;
-    form_->Form_MouseDown(button, shift, PixelsToTwipsX(p.x()), PixelsToTwipsY(p.y()));
-}
-
-void FormWindow::NotifyResized()
-{
-    if (form_)
-        form_->Form_Resize();
-}
-
 void FormWindow::setVisible(bool visible)
 {
     if (!visible && isVisible()) {
@@ -423,7 +309,7 @@ void FormWindow::TakeGrab()
     if (!watching) {
         watching = true;
         WatchKeyboardGrabs([](uint32_t window) {
-            for (FormWindow* w : Registry()) {
+            for (FormWindow* w : Application::Windows()) {
                 if (w->grabbing_ && w->internalWinId() == window) {
                     w->LoseFocus();
                     return;
@@ -471,10 +357,7 @@ void FormWindow::LoseFocus()
     // LostFocus once; where the focus cannot go back, it runs now.
     if (GiveFocusBack())
         return;
-    Dispatch("LostFocus", [&] {
-        if (form_)
-            form_->Form_LostFocus();
-    });
+    RaiseLostFocus();
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* e)
@@ -511,7 +394,7 @@ void FormWindow::closeEvent(QCloseEvent* e)
     }
     Dispatch("Unload", [&] {
         if (form_)
-            form_->Unload();
+            form_->WindowCloseRequested();
     });
 }
 
@@ -525,12 +408,17 @@ void FormWindow::changeEvent(QEvent* e)
     }
     if (e->type() == QEvent::ActivationChange && !isActiveWindow() && form_ && !HasFocusableControl()) {
         // A window holds the focus itself only when none of its controls can take it.
-        Dispatch("LostFocus", [&] {
-            if (form_)
-                form_->Form_LostFocus();
-        });
+        RaiseLostFocus();
     }
     QWidget::changeEvent(e);
+}
+
+void FormWindow::RaiseLostFocus()
+{
+    Dispatch("LostFocus", [&] {
+        if (form_)
+            form_->WindowLostFocus();
+    });
 }
 
 bool FormWindow::HasFocusableControl() const
@@ -548,34 +436,17 @@ void FormWindow::Dispose()
     form_ = nullptr;
     canvas_->List().CancelCapture();
     hide();
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    Application::Remove(*this);
     if (DispatchDepth() > 0)
         deleteLater();
     else
         delete this;
-    if (all.empty() && quitWhenNoneLoaded)
-        QCoreApplication::exit(0);
+    Application::EndIfNoneLoaded();
 }
-
-const std::vector<FormWindow*>& FormWindow::All() { return Registry(); }
 
 int32_t FormWindow::Handle()
 {
     return static_cast<int32_t>(winId());  // creates the native window on first use
 }
-
-FormWindow* FormWindow::FromHandle(int32_t hWnd)
-{
-    if (hWnd == 0)
-        return nullptr;
-    for (FormWindow* w : Registry()) {
-        if (w->internalWinId() != 0 && static_cast<int32_t>(w->internalWinId()) == hWnd)
-            return w;
-    }
-    return nullptr;
-}
-
-void FormWindow::setQuitWhenNoneLoaded(bool on) { quitWhenNoneLoaded = on; }
 
 }  // namespace forms

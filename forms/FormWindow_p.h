@@ -1,46 +1,29 @@
 #pragma once
 
+#include "forms/Canvas_p.h"
 #include <picpopup/forms/Color.h>
-#include "forms/DisplayList_p.h"
 #include <picpopup/forms/Font.h>
-#include <picpopup/forms/Form.h>
+#include <picpopup/forms/FormDesign.h>
 #include <picpopup/forms/Surface.h>
+#include <picpopup/forms/WindowOwner.h>
 
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 class QMenuBar;
 
 namespace forms {
 
-class FormWindow;
-
-// The client surface: paints the form's background and windowless controls, routes the pointer.
-class Canvas : public QWidget {
-public:
-    explicit Canvas(FormWindow& window);
-    DisplayList& List() { return list_; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
-private:
-    FormWindow& window_;
-    DisplayList list_;
-};
-
-// The loaded state of a Form: its top-level Qt window, client surface, menu bar and controls.
+// The loaded state of a Form: its top-level Qt window (flags, size, chrome, the popup's focus
+// and pointer grab, what closing it and losing the focus do), which holds the client surface,
+// the menu bar and the controls.
 class FormWindow : public QWidget {
 public:
-    FormWindow(Form& form, const FormDesign& design);
+    FormWindow(WindowOwner& owner, const FormDesign& design);
     ~FormWindow() override;
 
-    Form* Owner() const { return form_; }
+    // The form that owns the window; null once the window is disposed.
+    WindowOwner* Owner() const { return form_; }
     Canvas& Client() { return *canvas_; }
     QMenuBar& MenuBar();
     void MenuBarChanged();
@@ -55,8 +38,9 @@ public:
     // Outer rectangle on the screen in pixels, decoration included.
     QRect OuterPixels() const;
     void MoveOuter(const QPoint& topLeft);
-    // Returns true when the size really changed. Sizes are limited to the virtual screen.
-    bool ResizeOuter(QSize outer);
+    // Sizes are limited to the virtual screen. A real change raises the owner's Resize before
+    // this returns (the one place that raises it); the same size again changes nothing.
+    void ResizeOuter(QSize outer);
     QSize ClientPixels() const;
 
     void ShowFirstTime();
@@ -79,15 +63,9 @@ public:
     // Detaches from the Form and goes away: at once, or after the current dispatch.
     void Dispose();
 
-    // Every loaded window of the program, for handle look-up and for the program's end.
-    static const std::vector<FormWindow*>& All();
-    static FormWindow* FromHandle(int32_t hWnd);
     // The native window id (created on first use). The native window lives as long as the form.
+    // Application::FromHandle finds the window by it.
     int32_t Handle();
-    static void setQuitWhenNoneLoaded(bool on);
-
-    void SurfaceMouseDown(int16_t button, int16_t shift, const QPoint& p);
-    void NotifyResized();
 
 protected:
     void setVisible(bool visible) override;
@@ -102,13 +80,14 @@ private:
     void Layout();
     void ApplySize(const QSize& size);
     bool HasFocusableControl() const;
+    void RaiseLostFocus();
     QSize Chrome() const;
     void ReleaseGrab();
     // Gives the X focus back to the window that had it before the popup; true if it did.
     bool GiveFocusBack();
     void KeepDevicePosition();
 
-    Form* form_;
+    WindowOwner* form_;
     Canvas* canvas_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::unique_ptr<ControlSet> controls_;

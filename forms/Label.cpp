@@ -3,8 +3,6 @@
 #include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>
 
-#include <QPainter>
-#include <cmath>
 
 namespace forms {
 
@@ -35,7 +33,7 @@ void Label::setCaption(const QString& caption)
 
 void Label::Measure()
 {
-    textPixels_ = font_->IsFrameGlyphFont() ? font_->GlyphCellPixels() : font_->TextWidth(caption_);
+    textPixels_ = font_->CaptionPixels(caption_);
 }
 
 void Label::ChangeAutoSize(bool on)
@@ -45,15 +43,10 @@ void Label::ChangeAutoSize(bool on)
         Fit();
 }
 
-// One line of the caption in the label's font; a frame glyph label is one glyph cell square.
 void Label::Fit()
 {
-    if (font_->IsFrameGlyphFont()) {
-        const int cell = caption_.isEmpty() ? 0 : font_->GlyphCellPixels();
-        Resize(PixelsToTwipsX(cell), PixelsToTwipsY(cell));
-    } else {
-        Resize(PixelsToTwipsX(textPixels_), PixelsToTwipsY(font_->Metrics().height()));
-    }
+    const QSize size = font_->FitPixels(caption_, textPixels_);
+    Resize(PixelsToTwipsX(size.width()), PixelsToTwipsY(size.height()));
 }
 
 void Label::setBackColor(ColorValue v)
@@ -102,46 +95,7 @@ void Label::Paint(QPainter& painter, const DeviceGrid& grid) const
         grid.Fill(painter, device, ResolveColor(backColor_));
     if (caption_.isEmpty())
         return;
-    const QColor fore = ResolveColor(foreColor_);
-    if (font_->IsFrameGlyphFont()) {
-        // "c" is the upper and left edge of a raised square, "d" the lower and right edge, each
-        // edge as many device pixels thick as the other three, inside the label.
-        const int cell = font_->GlyphCellPixels();
-        const QRect box = grid.Device(QRect(r.topLeft(), QSize(cell, cell)));
-        const int t = grid.LinePixels();
-        const int x0 = box.left(), y0 = box.top(), x1 = box.left() + box.width(), y1 = box.top() + box.height();
-        for (QChar ch : caption_) {
-            if (ch == QLatin1Char('c')) {
-                grid.Fill(painter, QRect(x0, y0, x1 - t - x0, t) & device, fore);
-                grid.Fill(painter, QRect(x0, y0, t, y1 - t - y0) & device, fore);
-            } else if (ch == QLatin1Char('d')) {
-                grid.Fill(painter, QRect(x0, y1 - t, x1 - x0, t) & device, fore);
-                grid.Fill(painter, QRect(x1 - t, y0, t, y1 - y0) & device, fore);
-            }
-        }
-        return;
-    }
-    // A caption longer or taller than the label is cut at its edge. At a fractional scale the
-    // glyphs' antialiased edges may reach a device pixel past the advance: the clip keeps them
-    // inside the label too, where a repaint of the label reaches.
-    const QRectF area = grid.Logical(device);
-    const bool clip = textPixels_ > r.width() || font_->Metrics().height() > r.height()
-                      || grid.Ratio() != std::floor(grid.Ratio());
-    if (clip) {
-        painter.save();
-        painter.setClipRect(area, Qt::IntersectClip);
-    }
-    painter.setFont(font_->QtFont());
-    painter.setPen(fore);
-    // Only what can show is laid out: a caption of a million characters in a window at most a
-    // screen wide paints at the cost of the part inside the clip (and a glyph past it, for an
-    // antialiased edge that reaches back in).
-    const QRect clipRect = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & r : r;
-    const qsizetype shown = font_->VisiblePrefix(caption_, clipRect.right() - r.left() + 2);
-    const QPointF origin(area.left(), area.top() + font_->Metrics().ascent());
-    painter.drawText(origin, shown >= caption_.size() ? caption_ : caption_.first(shown));
-    if (clip)
-        painter.restore();
+    font_->DrawCaption(painter, grid, r, caption_, textPixels_, ResolveColor(foreColor_));
 }
 
 }  // namespace forms

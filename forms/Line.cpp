@@ -13,31 +13,23 @@ Line::Line(DisplayList& list, int16_t index) : Control(list, index)
 }
 
 Line::Line(const Line& model, int16_t index)
-    : Control(model, index), x1_(model.x1_), y1_(model.y1_), x2_(model.x2_), y2_(model.y2_),
-      borderColor_(model.borderColor_)
+    : Control(model, index), x1_(model.x1_), y1_(model.y1_), x2_(model.x2_), y2_(model.y2_), a_(model.a_),
+      b_(model.b_), borderColor_(model.borderColor_)
 {
     GeometryChanged();
 }
 
-QRect Line::ComputePixelRect() const
+QRect Line::Layout()
 {
-    const QPoint a(TwipsToPixelsX(x1_), TwipsToPixelsY(y1_));
-    const QPoint b(TwipsToPixelsX(x2_), TwipsToPixelsY(y2_));
-    return QRect(a, b).normalized();
+    a_ = QPoint(TwipsToPixelsX(x1_), TwipsToPixelsY(y1_));
+    b_ = QPoint(TwipsToPixelsX(x2_), TwipsToPixelsY(y2_));
+    return QRect(a_, b_).normalized();
 }
 
-void Line::Set(float& field, float v)
-{
-    if (field == v)
-        return;
-    field = v;
-    GeometryChanged();
-}
-
-void Line::setX1(float v) { Set(x1_, v); }
-void Line::setY1(float v) { Set(y1_, v); }
-void Line::setX2(float v) { Set(x2_, v); }
-void Line::setY2(float v) { Set(y2_, v); }
+void Line::setX1(float v) { SetCoordinate(x1_, v); }
+void Line::setY1(float v) { SetCoordinate(y1_, v); }
+void Line::setX2(float v) { SetCoordinate(x2_, v); }
+void Line::setY2(float v) { SetCoordinate(y2_, v); }
 
 void Line::Move(float x1, float y1, float x2, float y2)
 {
@@ -64,16 +56,14 @@ void Line::Paint(QPainter& painter, const DeviceGrid& grid) const
 {
     const QColor colour = ResolveColor(borderColor_);
     const QRect device = grid.Device(PixelRect());
-    const QPoint a(TwipsToPixelsX(x1_), TwipsToPixelsY(y1_));
-    const QPoint b(TwipsToPixelsX(x2_), TwipsToPixelsY(y2_));
-    if (a.x() == b.x() || a.y() == b.y()) {
+    if (a_.x() == b_.x() || a_.y() == b_.y()) {
         grid.Fill(painter, device, colour);
         return;
     }
     painter.save();
     painter.setClipRect(grid.Logical(device), Qt::IntersectClip);
     painter.setPen(QPen(colour, grid.LinePixels() / grid.Ratio(), Qt::SolidLine, Qt::SquareCap));
-    painter.drawLine(QPointF(a) + QPointF(0.5, 0.5), QPointF(b) + QPointF(0.5, 0.5));
+    painter.drawLine(QPointF(a_) + QPointF(0.5, 0.5), QPointF(b_) + QPointF(0.5, 0.5));
     painter.restore();
 }
 

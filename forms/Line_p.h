@@ -28,12 +28,11 @@ public:
     void Paint(QPainter& painter, const DeviceGrid& grid) const override;
 
 protected:
-    QRect ComputePixelRect() const override;
+    QRect Layout() override;
 
 private:
-    void Set(float& field, float v);
-
     float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    QPoint a_, b_;  // the end points in pixels, from the last layout
     ColorValue borderColor_ = sys::WindowText;
 };
 

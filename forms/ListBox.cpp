@@ -43,8 +43,7 @@ ListBox::ListBox(const Surface& surface, QTableWidget* list) : WindowedControl(s
 
 void ListBox::AddItem(const QString& item)
 {
-    if (!Widget())
-        Raise(ErrObjectUnloaded);
+    RequireWidget();
     const int row = list_->rowCount();
     list_->insertRow(row);
     list_->setItem(row, 0, new QTableWidgetItem(item));
@@ -53,20 +52,30 @@ void ListBox::AddItem(const QString& item)
         addItemObserver(item);
 }
 
-int32_t ListBox::ListCount() const { return Widget() ? list_->rowCount() : 0; }
+int32_t ListBox::ListCount() const
+{
+    RequireWidget();
+    return list_->rowCount();
+}
 
 QString ListBox::List(int32_t index) const
 {
-    if (!Widget() || index < 0 || index >= list_->rowCount())
+    RequireWidget();
+    if (index < 0 || index >= list_->rowCount())
         Raise(ErrInvalidCall);
     return list_->item(index, 0)->text();
 }
 
-int32_t ListBox::ListIndex() const { return Widget() ? list_->currentRow() : -1; }
+int32_t ListBox::ListIndex() const
+{
+    RequireWidget();
+    return list_->currentRow();
+}
 
 void ListBox::setListIndex(int32_t index)
 {
-    if (!Widget() || index < -1 || index >= list_->rowCount())
+    RequireWidget();
+    if (index < -1 || index >= list_->rowCount())
         Raise(ErrInvalidCall);
     if (index == -1) {
         list_->setCurrentItem(nullptr);

@@ -2,6 +2,7 @@
 
 #include "forms/Dispatch_p.h"
 #include "forms/FormWindow_p.h"
+#include <picpopup/forms/Error.h>
 
 #include <QAction>
 #include <QMenuBar>
@@ -25,16 +26,29 @@ MenuEntry::~MenuEntry()
     delete Action();
 }
 
-QString MenuEntry::Caption() const { return caption_; }
+// As a windowed control (Windowed_p.h): once the entry's action is gone with its window, using
+// the entry fails with 364.
+QAction& MenuEntry::RequireAction() const
+{
+    QAction* a = Action();
+    if (!a)
+        Raise(ErrObjectUnloaded);
+    return *a;
+}
+
+QString MenuEntry::Caption() const
+{
+    RequireAction();
+    return caption_;
+}
 
 void MenuEntry::setCaption(const QString& caption)
 {
+    QAction& a = RequireAction();
     // Menu captions are shown as given: no mnemonic marker is interpreted.
     caption_ = caption;
-    if (QAction* a = Action())
-        a->setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
-    if (window_ && guard_)
-        window_->MenuBarChanged();
+    a.setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+    window_->MenuBarChanged();
 }
 
 }  // namespace forms

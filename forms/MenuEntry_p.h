@@ -9,10 +9,6 @@
 class QAction;
 
 namespace forms {
-class FormWindow;
-}
-
-namespace forms {
 
 // A top-level entry of the form's menu bar without sub-entries: choosing it raises Click.
 class MenuEntry {
@@ -29,6 +25,7 @@ public:
 
 private:
     QAction* Action() const { return guard_ ? action_ : nullptr; }
+    QAction& RequireAction() const;
     QAction* action_ = nullptr;
     QString caption_;
     FormWindow* window_ = nullptr;

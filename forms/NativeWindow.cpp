@@ -1,8 +1,8 @@
 #include "forms/NativeWindow_p.h"
 
+#include "forms/Application_p.h"
 #include "forms/DevicePlacement_p.h"
 #include "forms/FormWindow_p.h"
-
 
 namespace forms {
 
@@ -18,7 +18,7 @@ bool GetCursorPos(CursorPoint& point)
 
 bool SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t X, int32_t Y, int32_t cx, int32_t cy, uint32_t uFlags)
 {
-    FormWindow* w = FormWindow::FromHandle(hWnd);
+    FormWindow* w = Application::FromHandle(hWnd);
     if (!w)
         return false;
     if (hWndInsertAfter == HWND_TOPMOST)
@@ -27,8 +27,8 @@ bool SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t X, int32_t Y, i
         w->SetTopmost(false);
     if (!(uFlags & SWP_NOMOVE))
         w->MoveOuter(QPoint(X, Y));
-    if (!(uFlags & SWP_NOSIZE) && w->ResizeOuter(QSize(cx, cy)))
-        w->NotifyResized();
+    if (!(uFlags & SWP_NOSIZE))
+        w->ResizeOuter(QSize(cx, cy));
     if (uFlags & SWP_HIDEWINDOW)
         w->hide();
     else if (uFlags & SWP_SHOWWINDOW)

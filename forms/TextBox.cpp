@@ -60,12 +60,16 @@ TextBox::~TextBox()
     delete watcher_;
 }
 
-QString TextBox::Text() const { return Widget() ? edit_->text() : QString(); }
+QString TextBox::Text() const
+{
+    RequireWidget();
+    return edit_->text();
+}
 
 void TextBox::setText(const QString& text)
 {
-    if (Widget())
-        edit_->setText(text);
+    RequireWidget();
+    edit_->setText(text);
 }
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 
 #include "forms/AccessibleClient_p.h"
 #include "forms/FormWindow_p.h"
+#include <picpopup/forms/Error.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QWidget>
@@ -29,32 +30,37 @@ bool WindowedControl::Live() const
     return Widget() && window_->Owner();
 }
 
+QWidget& WindowedControl::RequireWidget() const
+{
+    if (!Widget())
+        Raise(ErrObjectUnloaded);
+    return *widget_;
+}
+
 void WindowedControl::Move(float left, float top, float width, float height)
 {
+    QWidget& w = RequireWidget();
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
-    if (QWidget* w = Widget())
-        w->setGeometry(TwipsToPixels(left, top, width, height));
+    w.setGeometry(TwipsToPixels(left, top, width, height));
 }
 
 bool WindowedControl::Visible() const
 {
-    return Widget() && !widget_->isHidden();
+    return !RequireWidget().isHidden();
 }
 
 void WindowedControl::setVisible(bool visible)
 {
-    if (Widget())
-        widget_->setVisible(visible);
+    RequireWidget().setVisible(visible);
 }
 
 void WindowedControl::setTabIndex(int16_t index)
 {
+    RequireWidget();
     tabIndex_ = index;
-    if (!Widget())
-        return;
     widget_->setProperty("forms_tabIndex", index);
     // Rebuild the chain of the window's focusable children in tab-index order.
     QWidget* parent = widget_->parentWidget();
@@ -73,8 +79,7 @@ void WindowedControl::setTabIndex(int16_t index)
 
 void WindowedControl::SetFocus()
 {
-    if (!Widget())
-        return;
+    RequireWidget();
     // Activation is a round trip to the window system: ask only when it would change something.
     QWidget* top = widget_->window();
     if (top->isVisible() && !top->isActiveWindow())
@@ -85,14 +90,12 @@ void WindowedControl::SetFocus()
 
 void WindowedControl::setAccessibleName(const QString& name)
 {
-    if (QWidget* w = Widget())
-        w->setAccessibleName(name);
+    RequireWidget().setAccessibleName(name);
 }
 
 void WindowedControl::setAccessibleHidden(bool hidden)
 {
-    if (QWidget* w = Widget())
-        w->setProperty(AccessibleClient::kHiddenProperty, hidden);
+    RequireWidget().setProperty(AccessibleClient::kHiddenProperty, hidden);
 }
 
 }  // namespace forms

@@ -1,3 +1,4 @@
+// WindowedControl, the base of the controls that wrap a Qt widget; named after that family.
 #pragma once
 
 #include <picpopup/forms/Surface.h>
@@ -12,6 +13,11 @@ namespace forms {
 
 // Base of the controls that are real Qt widgets, children of the form's client surface.
 // Geometry in twips, relative to the client area.
+//
+// A control's widget goes with its window, so a control whose widget is gone belongs to a form
+// that was unloaded, and the layer's rule for those holds: every method that reads or writes
+// the control fails with error 364 "Object was unloaded", for every windowed control and every
+// method alike (RequireWidget). Its events simply stop (Live), and destroying it is fine.
 class WindowedControl {
 public:
     WindowedControl(const WindowedControl&) = delete;
@@ -40,6 +46,8 @@ protected:
     WindowedControl(const Surface& surface, QWidget* widget);
     // Null once Qt has destroyed the widget (with its window).
     QWidget* Widget() const { return guard_ ? widget_ : nullptr; }
+    // The widget of a method that needs it; once it is gone, fails with 364 (see above).
+    QWidget& RequireWidget() const;
     // Whether events may still reach handlers: not once the form is being unloaded.
     bool Live() const;
 

@@ -2,8 +2,6 @@
 #include "PicPopupResources_p.h"
 
 #include "forms/Arith_p.h"
-#include "forms/NativeWindow_p.h"
-#include <picpopup/forms/Screen.h>
 #include "forms/StepOver_p.h"
 
 #include <algorithm>
@@ -40,21 +38,21 @@ PicPopup::~PicPopup()
     *alive_ = false;
 }
 
-// ---- Template -----------------------------------------------------------------------------
 
 forms::FormDesign PicPopup::Design() const
 {
-    forms::FormDesign d;
-    d.caption = QString();
-    d.border = forms::BorderStyle::FixedDialog;
-    d.controlBox = false;
-    d.minButton = false;
-    d.maxButton = false;
-    d.showInTaskbar = false;
-    d.clientWidth = 4950;
-    d.clientHeight = 4710;
-    d.startUp = forms::StartUpPosition::WindowsDefault;
-    return d;
+    return {
+        .caption = QString(),
+        .border = forms::BorderStyle::FixedDialog,
+        .controlBox = false,
+        .minButton = false,
+        .maxButton = false,
+        .showInTaskbar = false,
+        .clientWidth = 4950,
+        .clientHeight = 4710,
+        .startUp = forms::StartUpPosition::WindowsDefault,
+        .iconPath = QString(),
+    };
 }
 
 PicPopup::Controls::Controls(const forms::Surface& s)
@@ -118,8 +116,6 @@ std::unique_ptr<forms::ControlSet> PicPopup::CreateControls(const forms::Surface
     c->IMenu.Handlers().Click = [this](int16_t Index) { RowClicked(Index); };
     return c;
 }
-
-// ---- Building rows ------------------------------------------------------------------------
 
 // Never fails towards its caller: each statement that fails is skipped.
 void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const QString& Key)

@@ -1,6 +1,7 @@
 // The forms layer's accessible tree for windowless controls: roles, names, rectangles and
 // states asked for as needed, and interfaces that go with their controls.
 #include "forms/Accessibility_p.h"
+#include "forms/Application_p.h"
 #include <picpopup/forms/AccessibleSource.h>
 #include "forms/Dispatch_p.h"
 #include "forms/DisplayList_p.h"
@@ -92,7 +93,7 @@ private:
 
 QAccessibleInterface* WindowOf(forms::Form& f)
 {
-    return QAccessible::queryAccessibleInterface(forms::FormWindow::FromHandle(f.hWnd()));
+    return QAccessible::queryAccessibleInterface(forms::Application::FromHandle(f.hWnd()));
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ void TestAccessibleForms::statesFollowVisibility()
     QAccessibleInterface* label = w->child(0);
     QVERIFY(label->state().invisible);  // the window is not shown yet
     f->Show();
-    QWidget* client = &forms::FormWindow::FromHandle(f->hWnd())->Client();
+    QWidget* client = &forms::Application::FromHandle(f->hWnd())->Client();
     QTRY_VERIFY(client->isVisible());
     QVERIFY(!label->state().invisible);
     QCOMPARE(label->rect(), QRect(client->mapToGlobal(QPoint(10, 20)), QSize(100, 15)));
@@ -219,7 +220,7 @@ void TestAccessibleForms::anUnloadedWindowOffersNothing()
 void TestAccessibleForms::hiddenTextBoxLendsItsFocus()
 {
     QAccessibleInterface* w = WindowOf(*f);
-    QLineEdit* box = forms::FormWindow::FromHandle(f->hWnd())->findChild<QLineEdit*>();
+    QLineEdit* box = forms::Application::FromHandle(f->hWnd())->findChild<QLineEdit*>();
     QVERIFY(box);
     QAccessibleInterface* target = w;
     QVERIFY(forms::RedirectFocus(box, target));
@@ -227,7 +228,7 @@ void TestAccessibleForms::hiddenTextBoxLendsItsFocus()
     f->focusOnCaption = true;
     QVERIFY(forms::RedirectFocus(box, target));
     QCOMPARE(target, w->child(0));
-    QVERIFY(!forms::RedirectFocus(forms::FormWindow::FromHandle(f->hWnd()), target));
+    QVERIFY(!forms::RedirectFocus(forms::Application::FromHandle(f->hWnd()), target));
     box->setProperty("forms_accessibleHidden", false);
     QVERIFY(!forms::RedirectFocus(box, target));
 }

@@ -5,6 +5,7 @@
 #include "MenuWindow.h"
 
 #include "forms/Accessibility_p.h"
+#include "forms/Application_p.h"
 #include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>
@@ -334,7 +335,7 @@ void TestAccessibleMenu::demoEventLogIsNamed()
 {
     Form1 form;
     form.Show();
-    QWidget* window = forms::FormWindow::FromHandle(form.hWnd());
+    QWidget* window = forms::Application::FromHandle(form.hWnd());
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
     QCOMPARE(iface->role(), QAccessible::Window);
     QList<QAccessibleInterface*> all;

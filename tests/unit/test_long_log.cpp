@@ -2,6 +2,7 @@
 // scrolls to each new line (the benchmark shows that each line costs the same at any length).
 #include "Form1.h"
 
+#include "forms/Application_p.h"
 #include "forms/FormWindow_p.h"
 #include "popup_menu/PicPopup_p.h"
 
@@ -21,7 +22,7 @@ void TestLongLog::hundredThousandLines()
     form.Show();
     Form1::Controls* c = forms::LoadedControls(form);
     QVERIFY(c);
-    auto* view = forms::FormWindow::FromHandle(form.hWnd())->findChild<QAbstractItemView*>();
+    auto* view = forms::Application::FromHandle(form.hWnd())->findChild<QAbstractItemView*>();
     QVERIFY(view);
     for (int i = 0; i < 100000; ++i)
         c->LST.AddItem(QStringLiteral("MouseMove on %1").arg(i % 5));

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
+#include "forms/Application_p.h"
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include "forms/NativeWindow_p.h"
@@ -100,7 +101,7 @@ void TestPopupWindow::clickSurvivesShowOnInsideEvents()
     QCOMPARE(static_cast<int32_t>(menu->winId()), menuHandle);
     QCOMPARE(menu->windowHandle(), menuNative);
     QCOMPARE(other.hWnd(), otherHandle);
-    QCOMPARE(static_cast<int32_t>(forms::FormWindow::FromHandle(otherHandle)->winId()), otherHandle);
+    QCOMPARE(static_cast<int32_t>(forms::Application::FromHandle(otherHandle)->winId()), otherHandle);
     m.DestroyMenu();
 }
 
@@ -110,7 +111,7 @@ void TestPopupWindow::managedWindowChangesBandInPlace()
     Plain form;
     form.Show();
     const int32_t handle = form.hWnd();
-    forms::FormWindow* w = forms::FormWindow::FromHandle(handle);
+    forms::FormWindow* w = forms::Application::FromHandle(handle);
     QVERIFY(w);
     const QWindow* native = w->windowHandle();
     for (int16_t topMost : {1, 0, -1}) {

@@ -5,6 +5,7 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
+#include "forms/Application_p.h"
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
@@ -258,7 +259,7 @@ void TestPopupX11::focusOnHoverAndBack()
     Owner owner;
     owner.Show();
     const auto ownerWin = static_cast<xcb_window_t>(owner.hWnd());
-    forms::FormWindow* ownerWindow = forms::FormWindow::FromHandle(owner.hWnd());
+    forms::FormWindow* ownerWindow = forms::Application::FromHandle(owner.hWnd());
     ownerWindow->activateWindow();
     // Weston's window manager gives a managed window the X focus only when the Wayland seat
     // focuses it, and there the X focus is no one's to test.

@@ -1,19 +1,29 @@
+// Font, the shared FontData that controls draw with; MakeFont and DefaultFont.
 #pragma once
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <memory>
 
+class QColor;
+class QPainter;
+
 namespace forms {
+
+class DeviceGrid;
 
 // A font as controls use it: shared and immutable, with its metrics computed once, so that
 // copying a control copies a pointer and measuring a caption needs no font set-up.
+// A label measures, fits and draws its caption through its font, so a font whose glyphs are
+// drawn rather than typeset (FrameGlyphFont) needs no case of its own in the label.
 class FontData {
 public:
     // Use MakeFont.
     FontData(const QString& name, double points, int weight, int charset);
+    virtual ~FontData() = default;
 
     const QFont& QtFont() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
@@ -28,10 +38,18 @@ public:
     double Size() const { return points_; }
     int Weight() const { return weight_; }
     int Charset() const { return charset_; }
-    // The frame glyph font does not exist here; labels in it draw its glyphs as lines.
-    bool IsFrameGlyphFont() const { return frameGlyphs_; }
-    // Size in pixels of one frame glyph cell (the font's em height).
-    int GlyphCellPixels() const { return glyphCell_; }
+
+    // A label's caption: its advance in pixels, measured once per caption; the size in pixels
+    // a label fitting it takes; and the caption drawn in the label's rectangle (logical pixels)
+    // on device pixels, cut at the label's edge.
+    virtual int CaptionPixels(const QString& caption) const { return TextWidth(caption); }
+    virtual QSize FitPixels(const QString& caption, int captionPixels) const;
+    virtual void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
+                             int captionPixels, const QColor& fore) const;
+
+protected:
+    // A font that stands in for one that does not exist here: named `name`, made of `family`.
+    FontData(const QString& name, const QString& family, double points, int weight, int charset);
 
 private:
     // The advance of a character the table covers, or -1 if the text engine must decide.
@@ -41,13 +59,11 @@ private:
     double points_;
     int weight_;
     int charset_;
-    bool frameGlyphs_;
     QFont font_;
     QFontMetrics metrics_;
     QFontMetricsF metricsF_;
     // Advances of the printable characters below U+0300, filled on first use (0 = not yet).
     mutable std::array<qreal, 0x300> advances_{};
-    int glyphCell_;
 };
 
 using Font = std::shared_ptr<const FontData>;

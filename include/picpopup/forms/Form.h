@@ -1,7 +1,9 @@
 #pragma once
 
 #include <picpopup/forms/Color.h>
+#include <picpopup/forms/FormDesign.h>
 #include <picpopup/forms/Surface.h>
+#include <picpopup/forms/WindowOwner.h>
 
 #include <QString>
 #include <cstdint>
@@ -9,30 +11,11 @@
 
 namespace forms {
 
-enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
-enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
-
-// Design properties of a form's window, read once when the form loads.
-struct FormDesign {
-    QString caption;
-    BorderStyle border = BorderStyle::Sizable;
-    bool controlBox = true;
-    bool minButton = true;
-    bool maxButton = true;
-    bool showInTaskbar = true;
-    float clientWidth = 4800;   // twips
-    float clientHeight = 3600;  // twips
-    StartUpPosition startUp = StartUpPosition::WindowsDefault;
-    ColorValue backColor = sys::ButtonFace;
-    ColorValue foreColor = sys::ButtonText;
-    QString iconPath;           // empty: no icon of its own
-};
-
 // A top-level window with controls made from a template. The object exists before its window:
 // the first use of a control or of a window property loads the window, hidden; Unload destroys
 // it. Once unloaded, a form stays unloaded: using it again fails with "Object was unloaded"
 // instead of loading a fresh window that would keep the program alive.
-class Form {
+class Form : public WindowOwner {
 public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -109,9 +92,14 @@ protected:
     ControlSet* LoadedControlSet() const { return state_ == State::Loaded ? controls_ : nullptr; }
 
 private:
-    friend class FormWindow;
     friend class FormPrivate;
     enum class State { Created, Loading, Loaded, Unloaded };
+
+    // What the window tells the form.
+    void WindowResized() final;
+    void WindowLostFocus() final;
+    void WindowMouseDown(int16_t button, int16_t shift, float x, float y) final;
+    void WindowCloseRequested() final;
 
     FormWindow& Window();
     ControlSet& LoadControls();

@@ -1,3 +1,4 @@
+// Picture, the shared PictureData of a loaded icon; LoadPicture.
 #pragma once
 
 #include <QPixmap>

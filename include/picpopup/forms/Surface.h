@@ -1,3 +1,4 @@
+// Surface and ControlSet: what a template is given to create its controls, and what it returns.
 #pragma once
 
 #include <picpopup/forms/Font.h>

@@ -1,0 +1,101 @@
+#include "forms/Canvas_p.h"
+
+#include "forms/Dispatch_p.h"
+#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Screen.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+namespace {
+
+int16_t ButtonsOf(Qt::MouseButtons bs)
+{
+    int16_t v = 0;
+    if (bs & Qt::LeftButton) v |= 1;
+    if (bs & Qt::RightButton) v |= 2;
+    if (bs & Qt::MiddleButton) v |= 4;
+    return v;
+}
+
+int16_t ShiftOf(Qt::KeyboardModifiers m)
+{
+    int16_t v = 0;
+    if (m & Qt::ShiftModifier) v |= 1;
+    if (m & Qt::ControlModifier) v |= 2;
+    if (m & Qt::AltModifier) v |= 4;
+    return v;
+}
+
+}  // namespace
+
+Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window), list_(this)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+std::optional<Canvas::Pointer> Canvas::SurfacePointer(const QMouseEvent& e) const
+{
+    const bool move = e.type() == QEvent::MouseMove;
+    const Pointer p{e.position().toPoint(), ButtonsOf(move ? e.buttons() : Qt::MouseButtons(e.button())),
+                    ShiftOf(e.modifiers())};
+    // A press a windowed control passed on (a button ignores the right button) is not a press on
+    // the surface.
+    if ((!move && p.button == 0) || !window_.Owner() || childAt(p.pos))
+        return std::nullopt;
+    return p;
+}
+
+void Canvas::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    list_.PaintRegion(p, e->region(), ResolveColor(window_.BackColor()));
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* e)
+{
+    const std::optional<Pointer> p = SurfacePointer(*e);
+    if (!p)
+        return;
+    if (window_.IsPopup() && !window_.GrabsPointer() && window_.isActiveWindow())
+        window_.TakeGrab();
+    Dispatch("MouseMove", [&] { list_.PointerMove(p->pos, p->button, p->shift); });
+}
+
+void Canvas::mousePressEvent(QMouseEvent* e)
+{
+    // With a button held the surface keeps the pointer; a further press outside the window still
+    // ends a focused popup.
+    if (window_.GrabsPointer() && !window_.rect().contains(e->position().toPoint() + geometry().topLeft())) {
+        window_.LoseFocus();
+        return;
+    }
+    const std::optional<Pointer> p = SurfacePointer(*e);
+    if (!p)
+        return;
+    Dispatch("MouseDown", [&] {
+        if (list_.PointerPress(p->pos, p->button, p->shift))
+            return;
+        if (WindowOwner* owner = window_.Owner())
+            owner->WindowMouseDown(p->button, p->shift, PixelsToTwipsX(p->pos.x()), PixelsToTwipsY(p->pos.y()));
+    });
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* e)
+{
+    const std::optional<Pointer> p = SurfacePointer(*e);
+    if (!p)
+        return;
+    Dispatch("MouseUp", [&] { list_.PointerRelease(p->pos, p->button, p->shift); });
+}
+
+void Canvas::hideEvent(QHideEvent* e)
+{
+    list_.CancelCapture();
+    QWidget::hideEvent(e);
+}
+
+}  // namespace forms

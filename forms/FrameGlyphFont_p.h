@@ -1,0 +1,24 @@
+#pragma once
+
+#include <picpopup/forms/Font.h>
+
+namespace forms {
+
+// The frame glyph font ("Marlett"), which does not exist here: its glyphs "c" (the upper and
+// left edge of a raised square) and "d" (the lower and right edge) are drawn, one glyph cell
+// square (the font's em height), in the fore colour and transparent inside.
+class FrameGlyphFont : public FontData {
+public:
+    FrameGlyphFont(const QString& name, double points, int weight, int charset);
+    static bool IsNamed(const QString& name);
+
+    int CaptionPixels(const QString& caption) const override;
+    QSize FitPixels(const QString& caption, int captionPixels) const override;
+    void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
+                     int captionPixels, const QColor& fore) const override;
+
+private:
+    int cell_;  // pixels
+};
+
+}  // namespace forms

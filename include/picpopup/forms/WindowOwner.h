@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace forms {
+
+// What a form's window tells the form that owns it. The window knows its owner only through
+// this, so the window does not depend on the form's class.
+class WindowOwner {
+public:
+    // The window's size changed: raised once for each change, by whichever route it came.
+    virtual void WindowResized() = 0;
+    // The window lost the focus it held itself (it has no control that can take it).
+    virtual void WindowLostFocus() = 0;
+    // A press on the client surface that no windowless control took; X, Y in twips.
+    virtual void WindowMouseDown(int16_t button, int16_t shift, float x, float y) = 0;
+    // The window manager asks to close the window.
+    virtual void WindowCloseRequested() = 0;
+
+protected:
+    ~WindowOwner() = default;
+};
+
+}  // namespace forms
