@@ -5,41 +5,65 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <iterator>
+
 namespace forms {
 
 namespace {
 
+// Where each system colour comes from in the application palette, in the order of the indexes
+// (the group is the palette's current one unless a colour names its own).
+struct SystemRole {
+    ColorValue colour;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+constexpr SystemRole kSystemRoles[] = {
+    {sys::ScrollBar, QPalette::Current, QPalette::Mid},
+    {sys::Desktop, QPalette::Current, QPalette::Shadow},
+    {sys::ActiveTitle, QPalette::Active, QPalette::Highlight},
+    {sys::InactiveTitle, QPalette::Inactive, QPalette::Highlight},
+    {sys::MenuBar, QPalette::Current, QPalette::Button},
+    {sys::Window, QPalette::Current, QPalette::Base},
+    {sys::WindowFrame, QPalette::Current, QPalette::Shadow},
+    {sys::MenuText, QPalette::Current, QPalette::ButtonText},
+    {sys::WindowText, QPalette::Current, QPalette::Text},
+    {sys::TitleText, QPalette::Active, QPalette::HighlightedText},
+    {sys::ActiveBorder, QPalette::Current, QPalette::Mid},
+    {sys::InactiveBorder, QPalette::Current, QPalette::Mid},
+    {sys::AppWorkspace, QPalette::Current, QPalette::Dark},
+    {sys::Highlight, QPalette::Active, QPalette::Highlight},
+    {sys::HighlightText, QPalette::Active, QPalette::HighlightedText},
+    {sys::ButtonFace, QPalette::Current, QPalette::Button},
+    {sys::ButtonShadow, QPalette::Current, QPalette::Dark},
+    {sys::GrayText, QPalette::Disabled, QPalette::Text},
+    {sys::ButtonText, QPalette::Current, QPalette::ButtonText},
+    {sys::InactiveTitleText, QPalette::Inactive, QPalette::HighlightedText},
+    {sys::Highlight3D, QPalette::Current, QPalette::Light},
+    {sys::DarkShadow3D, QPalette::Current, QPalette::Shadow},
+    {sys::Light3D, QPalette::Current, QPalette::Midlight},
+    {sys::InfoText, QPalette::Current, QPalette::ToolTipText},
+    {sys::InfoBackground, QPalette::Current, QPalette::ToolTipBase},
+};
+
+// Each entry stands at its own index, so a colour's index finds its entry.
+constexpr bool InIndexOrder()
+{
+    for (size_t i = 0; i < std::size(kSystemRoles); ++i)
+        if (kSystemRoles[i].colour != SystemColor(static_cast<int>(i)))
+            return false;
+    return true;
+}
+static_assert(InIndexOrder());
+
 QColor FromPalette(int index)
 {
     const QPalette pal = QGuiApplication::palette();
-    switch (index) {
-    case 0: return pal.color(QPalette::Mid);
-    case 1: return pal.color(QPalette::Shadow);
-    case 2: return pal.color(QPalette::Active, QPalette::Highlight);
-    case 3: return pal.color(QPalette::Inactive, QPalette::Highlight);
-    case 4: return pal.color(QPalette::Button);
-    case 5: return pal.color(QPalette::Base);
-    case 6: return pal.color(QPalette::Shadow);
-    case 7: return pal.color(QPalette::ButtonText);
-    case 8: return pal.color(QPalette::Text);
-    case 9: return pal.color(QPalette::Active, QPalette::HighlightedText);
-    case 10:
-    case 11: return pal.color(QPalette::Mid);
-    case 12: return pal.color(QPalette::Dark);
-    case 13: return pal.color(QPalette::Active, QPalette::Highlight);
-    case 14: return pal.color(QPalette::Active, QPalette::HighlightedText);
-    case 15: return pal.color(QPalette::Button);
-    case 16: return pal.color(QPalette::Dark);
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
-    case 18: return pal.color(QPalette::ButtonText);
-    case 19: return pal.color(QPalette::Inactive, QPalette::HighlightedText);
-    case 20: return pal.color(QPalette::Light);
-    case 21: return pal.color(QPalette::Shadow);
-    case 22: return pal.color(QPalette::Midlight);
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    default: return pal.color(QPalette::Window);
-    }
+    if (index < 0 || static_cast<size_t>(index) >= std::size(kSystemRoles))
+        return pal.color(QPalette::Window);
+    const SystemRole& r = kSystemRoles[index];
+    return pal.color(r.group, r.role);
 }
 
 }  // namespace

@@ -153,11 +153,36 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
     // LastMenu moves to the new row: the row it named loses its highlight and the frame goes, as
     // after HideMenu, or the next hover would leave that row highlighted for good. The new row
     // starts in the window's colours, even when it copies a highlighted row 0.
+    // (ClearHighlight's two steps, each stepped over on its own.)
     StepOver([&] { RestoreRowColours(LastMenu); });
-    StepOver([&] { ui().LBLleftUp.setVisible(false); });
-    StepOver([&] { ui().LBLrightDown.setVisible(false); });
+    StepOver([&] { HideFrame(); });
     StepOver([&] { RestoreRowColours(n); });
     StepOver([&] { LastMenu = ui().LBLmenu.UBound(); });
+}
+
+void PicPopup::ClearHighlight()
+{
+    RestoreRowColours(LastMenu);
+    HideFrame();
+}
+
+void PicPopup::HideFrame()
+{
+    ui().LBLleftUp.setVisible(false);
+    ui().LBLrightDown.setVisible(false);
+}
+
+void PicPopup::PlaceFrame(int32_t index)
+{
+    Controls& c = ui();
+    if (c.LBLmenu(index).Left() == 0.0f) {
+        HideFrame();
+        return;
+    }
+    for (forms::Label* frame : {&c.LBLleftUp, &c.LBLrightDown}) {
+        frame->setVisible(true);
+        frame->setTop(c.LBLmenu(index).Top() - 60.0f);
+    }
 }
 
 void PicPopup::RestoreRowColours(int32_t row)

@@ -31,15 +31,7 @@ void PicPopup::HighlightRow(int32_t index)
     c.LBLmenu(index).setForeColor(ForeColorOver);
     c.LBLtop(index).setBackColor(BackColorOver);
 
-    if (c.LBLmenu(index).Left() == 0.0f) {
-        c.LBLleftUp.setVisible(false);
-        c.LBLrightDown.setVisible(false);
-    } else {
-        c.LBLleftUp.setVisible(true);
-        c.LBLleftUp.setTop(c.LBLmenu(index).Top() - 60.0f);
-        c.LBLrightDown.setVisible(true);
-        c.LBLrightDown.setTop(c.LBLmenu(index).Top() - 60.0f);
-    }
+    PlaceFrame(index);
     LastMenu = index;
     highlighted_ = true;
     // Before the text box takes the focus, whose own focus event then adds nothing: a reader says

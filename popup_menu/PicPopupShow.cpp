@@ -44,9 +44,7 @@ void PicPopup::HideMenu()
 {
     Controls& c = ui();
     Hide();
-    RestoreRowColours(LastMenu);
-    c.LBLleftUp.setVisible(false);
-    c.LBLrightDown.setVisible(false);
+    ClearHighlight();
     LastMenu = c.LBLmenu.UBound();
     // A Closed receiver that calls HideMenu hides and resets again, but raises no second Closed:
     // otherwise the two would call each other until the stack ran out.

@@ -135,6 +135,11 @@ private:
     void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
     // The row's caption and strip back in the window's own colours.
     void RestoreRowColours(int32_t row);
+    // The highlight off the row LastMenu names, and the raised frame hidden; LastMenu stays.
+    void ClearHighlight();
+    // The raised frame around row `index`'s icon, or hidden for a row without an icon cell.
+    void PlaceFrame(int32_t index);
+    void HideFrame();
     // Calls the bound receiver, if any. A receiver may delete the menu (an owner may do that in
     // any event): the result says whether this object still exists, and nothing of it may be
     // touched after a false.

@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -41,7 +41,7 @@ public:
         QWidget* top = forms::Application::FromHandle(hWnd());
         delete top->findChild<QLineEdit*>();
         delete top->findChild<QPushButton*>();
-        delete top->findChild<QListWidget*>();
+        delete top->findChild<QTableWidget*>();
         for (QAction* a : top->findChild<QMenuBar*>()->actions())
             delete a;
     }
