@@ -1,4 +1,5 @@
 #include "DamageWatch.h"
+#include "XcbScreen.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -19,16 +20,10 @@ DamageWatch::~DamageWatch()
 
 bool DamageWatch::Start(std::function<void()> onReport, std::string* why)
 {
-    int screenNumber = 0;
-    c_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c_)) {
-        *why = "cannot connect to the X server";
+    xcb_screen_t* screen = ConnectToScreen(&c_, why);
+    if (!screen)
         return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    const xcb_window_t root = it.data->root;
+    const xcb_window_t root = screen->root;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c_, &xcb_damage_id);
     if (!ext || !ext->present) {
         *why = "the X server has no DAMAGE extension";

@@ -1,4 +1,5 @@
 #include "FakePointer.h"
+#include "XcbScreen.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -15,17 +16,11 @@ FakePointer::~FakePointer()
 
 bool FakePointer::Open(std::string* why)
 {
-    int screenNumber = 0;
-    c_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c_)) {
-        *why = "cannot connect to the X server";
+    xcb_screen_t* screen = ConnectToScreen(&c_, why);
+    if (!screen)
         return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    root_ = it.data->root;
-    screen_ = QRect(0, 0, it.data->width_in_pixels, it.data->height_in_pixels);
+    root_ = screen->root;
+    screen_ = QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c_, &xcb_test_id);
     if (!ext || !ext->present) {
         *why = "the X server has no XTEST extension";

@@ -4,6 +4,7 @@
 // can act inside them, the menu's client widget, row points, and a capture of stderr.
 #include "MenuWindow.h"
 #include "SampleMenu.h"
+#include "TestErrors.h"
 
 #include <picpopup/forms/Error.h>
 #include <picpopup/forms/Picture.h>
@@ -24,6 +25,9 @@
 #include <unistd.h>
 
 namespace rel {
+
+using test_errors::ErrorOf;
+using test_errors::StderrCapture;
 
 using sample::AddSampleRows;
 using sample::Icon;
@@ -95,40 +99,6 @@ inline void QuietPlatformWarnings()
     });
 }
 
-// Everything written to fd 2 between construction and Take() (or destruction).
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        file_ = std::tmpfile();
-        saved_ = ::dup(2);
-        if (file_ && saved_ >= 0)
-            ::dup2(::fileno(file_), 2);
-    }
-    ~StderrCapture() { Take(); }
-    QByteArray Take()
-    {
-        if (!file_)
-            return text_;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        std::rewind(file_);
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
-            text_.append(buf, qsizetype(n));
-        std::fclose(file_);
-        file_ = nullptr;
-        return text_;
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    int saved_ = -1;
-    QByteArray text_;
-};
 
 // Lines of captured stderr that the dispatcher wrote for a failing handler.
 inline QStringList FailureLines(const QByteArray& text)
@@ -141,17 +111,6 @@ inline QStringList FailureLines(const QByteArray& text)
     return out;
 }
 
-// Runs f and returns the layer error number it threw, or 0.
-template <class F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const forms::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 // Runs the current test function's current data row in a child process of this test program:
 // a crash or a sanitizer report then fails that row only, and every other row still runs.

@@ -3,61 +3,18 @@
 // the dispatcher reports, instead of painting an invisible or black highlight without a word.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "TestErrors.h"
 
 #include <picpopup/forms/Error.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
-// Everything written to fd 2 while it lives, up to Take().
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        file_ = std::tmpfile();
-        saved_ = ::dup(2);
-        ::dup2(::fileno(file_), 2);
-    }
-    ~StderrCapture() { Take(); }
-    QString Take()
-    {
-        if (file_) {
-            std::fflush(stderr);
-            ::dup2(saved_, 2);
-            ::close(saved_);
-            std::rewind(file_);
-            char buf[4096];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
-                text_.append(buf, qsizetype(n));
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-        return QString::fromLocal8Bit(text_);
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    int saved_ = -1;
-    QByteArray text_;
-};
-
-template <class F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const forms::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test_errors::ErrorOf;
+using test_errors::StderrCapture;
 
 QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
 
@@ -144,7 +101,7 @@ void TestColours::highlightInAColourThatNamesNone()
 
         StderrCapture err;
         QTest::mouseMove(client, CaptionOf(2));
-        const QString reported = err.Take();
+        const QString reported = QString::fromLocal8Bit(err.Take());
         auto* c = forms::LoadedControls(m);
         QCOMPARE(r.log.last(), QStringLiteral("MouseMove 2 tag="));
         if (names) {

@@ -1,0 +1,60 @@
+#pragma once
+// What a test looks for when a call fails: the layer error it threw, and what the dispatcher
+// wrote to stderr.
+#include <picpopup/forms/Error.h>
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace test_errors {
+
+// Everything written to fd 2 between construction and Take() (or destruction).
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = ::dup(2);
+        if (file_ && saved_ >= 0)
+            ::dup2(::fileno(file_), 2);
+    }
+    ~StderrCapture() { Take(); }
+    QByteArray Take()
+    {
+        if (!file_)
+            return text_;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::rewind(file_);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
+            text_.append(buf, qsizetype(n));
+        std::fclose(file_);
+        file_ = nullptr;
+        return text_;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+    QByteArray text_;
+};
+
+// Runs f and returns the layer error number it threw, or 0.
+template <class F>
+int ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const forms::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+}  // namespace test_errors
