@@ -8,8 +8,11 @@
 #include "popup_menu/PicPopup_p.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <climits>
 
 namespace {
 
@@ -31,6 +34,50 @@ QString RandomUtf16(int size)
         ch = QChar(static_cast<char16_t>(rng.bounded(0x10000)));
     return s;
 }
+
+// A paint device that draws nothing and keeps the characters of every text handed to it: the
+// text a paint lays out, whatever the clip then shows of it.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    qsizetype Characters() const { return engine_.characters; }
+    qsizetype Texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override
+        {
+            characters += item.text().size();
+            ++texts;
+        }
+        Type type() const override { return User; }
+        qsizetype characters = 0, texts = 0;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 QImage Painted(PicPopup& m)
 {
@@ -58,6 +105,8 @@ private slots:
     void captionAndWidthStayExact();
     void paintsWhatTheWholeCaptionPaints_data();
     void paintsWhatTheWholeCaptionPaints();
+    void paintLaysOutTheVisiblePartOnly_data() { Texts(); }
+    void paintLaysOutTheVisiblePartOnly();
 };
 
 void TestLongCaption::visiblePrefixCoversThePixelsOnly()
@@ -114,6 +163,28 @@ void TestLongCaption::paintsWhatTheWholeCaptionPaints()
     const QImage a = Painted(whole), b = Painted(cut);
     QVERIFY(!a.isNull());
     QCOMPARE(a, b);
+}
+
+// A repaint hands the text engine only what fits in the window, not the million characters: its
+// cost is that of the visible part.
+void TestLongCaption::paintLaysOutTheVisiblePartOnly()
+{
+    QFETCH(QString, text);
+    PicPopup m;
+    m.AddItem(QStringLiteral("New"));
+    m.AddItem(text);
+    m.ShowMenu(0, 0);
+    QWidget* client = sample::MenuClient(m);
+    QVERIFY(client);
+    TextRecorder recorder(client->size());
+    client->render(&recorder);
+    QVERIFY(recorder.Texts() > 0);
+    // Each of the two rows shows at most the window's width of text; a few characters a pixel
+    // is far more than any font draws, and far less than the caption.
+    const qsizetype bound = 2 * (4 * qsizetype(client->width()) + 256);
+    QVERIFY2(recorder.Characters() <= bound, qPrintable(QStringLiteral("%1 characters laid out in a window %2 px wide")
+                                                            .arg(recorder.Characters())
+                                                            .arg(client->width())));
 }
 
 QTEST_MAIN(TestLongCaption)
