@@ -154,6 +154,9 @@ struct Model {
     // Once hidden, a menu shown again is not activated by a hover on the offscreen platform (the
     // focus stays nowhere); the focus check holds until the first hide.
     bool hiddenOnce = false;
+    // A row was highlighted (by the pointer or a key) and its colours not yet given back: Return
+    // and Space click the row LastMenu names only then.
+    bool highlighted = false;
 
     int16_t UBound() const { return static_cast<int16_t>(elems.size() - 1); }
     bool Exists(int64_t i) const { return i >= 0 && i < static_cast<int64_t>(elems.size()); }
@@ -227,7 +230,12 @@ struct Harness {
     QString St() const { return State(model.LastMenu, model.visible); }
 
     // A row given back the window's colours.
-    void Restored(int64_t row) { model.lit.erase(static_cast<int>(row)); }
+    void Restored(int64_t row)
+    {
+        model.lit.erase(static_cast<int>(row));
+        if (row == model.LastMenu)
+            model.highlighted = false;
+    }
 
     static void Settle()
     {
@@ -316,6 +324,7 @@ struct Harness {
         AddOk(model.NextTop, 285, model.NextTop);
         // Moving LastMenu to the new row takes the highlight and the frame off the old one.
         if (model.life != Model::Life::Destroyed) {
+            model.highlighted = false;  // also when the old row is gone and giving it back fails
             if (!IndexError(model, model.LastMenu))
                 Restored(model.LastMenu);
             Restored(n);
@@ -650,17 +659,7 @@ struct Harness {
             want = forms::ErrObjectUnloaded;
         } else {
             ModelLoad();
-            if (model.visible)
-                model.capKind = 0;
-            model.visible = false;
-            model.hiddenOnce = true;
-            want = IndexError(model, model.LastMenu);
-            if (!want) {
-                model.framesVisible = false;
-                Restored(model.LastMenu);
-                model.LastMenu = model.UBound();
-                expected << QStringLiteral("Closed") + St();
-            }
+            want = ModelHideMenu();
         }
         EXPECT(got == want, "HideMenu: error %d, model %d", got, want);
         if (!want) {
@@ -669,6 +668,83 @@ struct Harness {
                        c->LBLtop(named).BackColor() == kWindowBack,
                    "HideMenu: row %d keeps its highlight", named);
         }
+    }
+
+    // HideMenu on a loaded menu: hides, gives the row LastMenu names its colours back, and raises
+    // Closed; the error it fails with when LastMenu names no row (the window is hidden by then).
+    int ModelHideMenu()
+    {
+        if (model.visible)
+            model.capKind = 0;
+        model.visible = false;
+        model.hiddenOnce = true;
+        model.highlighted = false;
+        if (const int err = IndexError(model, model.LastMenu))
+            return err;
+        model.framesVisible = false;
+        Restored(model.LastMenu);
+        model.LastMenu = model.UBound();
+        expected << QStringLiteral("Closed") + St();
+        return 0;
+    }
+
+    // A key typed into the shown menu, which holds the focus in its Text1 after a hover: the
+    // arrows, Home and End move the highlight over the shown rows (round the ends, no MouseMove),
+    // Return and Space click the highlighted row, Escape closes the menu.
+    void Key(Qt::Key key)
+    {
+        QWidget* client = Client();
+        QWidget* focus = QApplication::focusWidget();
+        if (!client || !model.visible || !client->window()->isVisible() || !focus || focus->window() != client->window())
+            return;
+        if (trace)
+            std::fprintf(stderr, "op key %d\n", int(key));
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            const int32_t from = key == Qt::Key_Up || key == Qt::Key_Down ? model.LastMenu : -1;
+            const int32_t step = key == Qt::Key_Down || key == Qt::Key_Home ? 1 : -1;
+            const int32_t row = ModelRowFrom(from, step);
+            if (row >= 0 && row != model.LastMenu)
+                ModelHighlight(row);
+            break;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Space:
+            if (model.highlighted && model.Exists(model.LastMenu)) {
+                model.visible = false;
+                model.hiddenOnce = true;
+                model.capKind = 0;
+                expected << Line("Click", model.LastMenu, model.elems[size_t(model.LastMenu)].tag) + St();
+            }
+            break;
+        case Qt::Key_Escape:
+            ModelHideMenu();  // a failure is the dispatcher's to report
+            break;
+        default:
+            break;
+        }
+        QTest::keyClick(focus, key);
+        Settle();
+    }
+
+    // The next shown row from `from` in steps of `step`, round the ends; from no row, Down starts
+    // before the first and Up after the last.
+    int32_t ModelRowFrom(int32_t from, int32_t step)
+    {
+        PicPopup::Controls* c = forms::LoadedControls(*menu);
+        const int32_t rows = model.UBound() + 1;
+        if (from < 0 || from >= rows)
+            from = step > 0 ? -1 : rows;
+        for (int32_t k = 1; k <= rows; ++k) {
+            const int32_t i = (((from + k * step) % rows) + rows) % rows;
+            // A row AddItem placed is shown; the template's element only as it came.
+            if (model.elems[size_t(i)].placed || c->LBLmenu(i).Visible())
+                return i;
+        }
+        return -1;
     }
 
     void DestroyMenu()
@@ -767,13 +843,22 @@ struct Harness {
         if (model.LastMenu == i)
             return;
         expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag) + St();
+        ModelHighlight(i);
+    }
+
+    // The highlight moves to row i.
+    void ModelHighlight(int32_t i)
+    {
         if (!forms::NamesColor(model.Back) || !forms::NamesColor(model.Fore))
             return;  // refused before anything changes: reported by the dispatcher
-        if (IndexError(model, model.LastMenu))
+        if (IndexError(model, model.LastMenu)) {
+            model.highlighted = false;
             return;  // restoring the previous row fails: reported by the dispatcher
+        }
         Restored(model.LastMenu);
         model.lit[i] = {model.Back, model.Fore};
         model.LastMenu = i;
+        model.highlighted = true;
         const Elem& e = model.elems[static_cast<size_t>(i)];
         model.framesVisible = e.left != 0;
         if (model.framesVisible)
@@ -1175,9 +1260,13 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         if (name[0] == 'c')
             h.CloseRequest();
         else
-            // Keys the focused menu leaves to its text box; the ones it acts on (arrows, Home,
-            // End, Return, Space, Escape) are the keyboard tests' table, not yet in this model.
+            // Keys the focused menu leaves to its text box (its own keys are the "key" operation).
             h.ActivateOther(in.PickValueInArray({Qt::Key_A, Qt::Key_Tab, Qt::Key_F5, Qt::Key_Backspace, Qt::Key_Left}));
+        break;
+    case 18:
+        name = "key";
+        h.Key(in.PickValueInArray({Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_Return, Qt::Key_Space,
+                                   Qt::Key_Escape}));
         break;
     case 19:
         // Now and then a menu of thousands of rows, up to the last index a control array has.
