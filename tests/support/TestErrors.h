@@ -5,8 +5,20 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <cstdio>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_ERRORS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_ERRORS_SANITIZED 1
+#endif
+#endif
+#ifdef TEST_ERRORS_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace test_errors {
 
@@ -18,8 +30,14 @@ public:
         std::fflush(stderr);
         file_ = std::tmpfile();
         saved_ = ::dup(2);
-        if (file_ && saved_ >= 0)
+        if (file_ && saved_ >= 0) {
             ::dup2(::fileno(file_), 2);
+#ifdef TEST_ERRORS_SANITIZED
+            // A sanitizer's report ends the process while the capture holds fd 2: it goes to the
+            // real stderr, or it would die with the capture's file.
+            __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(saved_)));
+#endif
+        }
     }
     ~StderrCapture() { Take(); }
     QByteArray Take()
@@ -28,6 +46,9 @@ public:
             return text_;
         std::fflush(stderr);
         ::dup2(saved_, 2);
+#ifdef TEST_ERRORS_SANITIZED
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(2)));
+#endif
         ::close(saved_);
         std::rewind(file_);
         char buf[4096];
