@@ -876,18 +876,18 @@ struct Harness {
             const int i = pendingHighlight;
             EXPECT(c->LBLmenu(i).BackColor() == model.Back && c->LBLmenu(i).ForeColor() == model.Fore &&
                        c->LBLtop(i).BackColor() == model.Back,
-                   "hover: row %d not highlighted", i);
+                   "highlight moved: row %d not highlighted", i);
             if (pendingRestore >= 0 && pendingRestore != i)
                 EXPECT(c->LBLmenu(pendingRestore).BackColor() == kWindowBack &&
                            c->LBLmenu(pendingRestore).ForeColor() == kWindowFore &&
                            c->LBLtop(pendingRestore).BackColor() == kWindowBack,
-                       "hover: row %d left highlighted", pendingRestore);
+                       "highlight moved: row %d left highlighted", pendingRestore);
             if (model.visible && !model.hiddenOnce) {
                 // The highlighted row holds the focus in the menu's Text1 (a hidden window is not
                 // activated).
                 QWidget* focus = QApplication::focusWidget();
                 EXPECT(focus && focus->window() == Client()->window() && qobject_cast<QLineEdit*>(focus),
-                       "hover onto row %d: the focus is in %s", i, focus ? focus->metaObject()->className() : "nothing");
+                       "highlight on row %d: the focus is in %s", i, focus ? focus->metaObject()->className() : "nothing");
             }
         }
         pendingHighlight = pendingRestore = -1;

@@ -29,8 +29,12 @@ public:
     {
         std::fflush(stderr);
         file_ = std::tmpfile();
-        saved_ = ::dup(2);
-        if (file_ && saved_ >= 0) {
+        saved_ = file_ ? ::dup(2) : -1;
+        if (file_ && saved_ < 0) {
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        if (file_) {
             ::dup2(::fileno(file_), 2);
 #ifdef TEST_ERRORS_SANITIZED
             // A sanitizer's report ends the process while the capture holds fd 2: it goes to the
