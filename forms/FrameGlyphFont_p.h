@@ -12,12 +12,12 @@ public:
     FrameGlyphFont(const QString& name, double points, int weight, int charset);
     static bool IsNamed(const QString& name);
 
+private:
     int CaptionPixels(const QString& caption) const override;
     QSize FitPixels(const QString& caption, int captionPixels) const override;
     void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
                      int captionPixels, const QColor& fore) const override;
 
-private:
     int cell_;  // pixels
 };
 

@@ -39,19 +39,20 @@ public:
     int Weight() const { return weight_; }
     int Charset() const { return charset_; }
 
-    // A label's caption: its advance in pixels, measured once per caption; the size in pixels
-    // a label fitting it takes; and the caption drawn in the label's rectangle (logical pixels)
-    // on device pixels, cut at the label's edge.
-    virtual int CaptionPixels(const QString& caption) const { return TextWidth(caption); }
-    virtual QSize FitPixels(const QString& caption, int captionPixels) const;
-    virtual void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
-                             int captionPixels, const QColor& fore) const;
-
 protected:
     // A font that stands in for one that does not exist here: named `name`, made of `family`.
     FontData(const QString& name, const QString& family, double points, int weight, int charset);
 
 private:
+    // The label's side of the font, inside the layer: its caption's advance in pixels, measured
+    // once per caption; the size in pixels a label fitting it takes; and the caption drawn in
+    // the label's rectangle (logical pixels) on device pixels, cut at the label's edge.
+    friend class Label;
+    virtual int CaptionPixels(const QString& caption) const { return TextWidth(caption); }
+    virtual QSize FitPixels(const QString& caption, int captionPixels) const;
+    virtual void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
+                             int captionPixels, const QColor& fore) const;
+
     // The advance of a character the table covers, or -1 if the text engine must decide.
     qreal TableAdvance(char16_t u) const;
 
