@@ -11,6 +11,7 @@
 // need a quiet period to be known at all.
 #include "DamageWatch.h"
 #include "FakePointer.h"
+#include "MenuRun.h"
 #include "PressToPixels.h"
 #include "Subjects.h"
 
@@ -71,11 +72,10 @@ unsigned long NativeId(QWidget* top)
     return w ? static_cast<unsigned long>(w->winId()) : 0;
 }
 
-void Settle()
+// Settle, then until the server has carried out Qt's requests and Qt has taken what that brought.
+void SettleWithServer()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Settle();
     QtRoundTrip();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -196,7 +196,7 @@ public:
             if (Clock::now() > deadline)
                 PressFail("the window to press on was not shown and painted within the deadline");
         }
-        Settle();
+        SettleWithServer();
         // 30 px into the host: the menus open down and to the right of it, fully on the screen
         // for the smaller sizes.
         const QRect r = pointer_.WindowRect(host_.winId());
@@ -208,7 +208,7 @@ public:
     {
         pointer_.MoveTo(pressAt_.x(), pressAt_.y());
         pointer_.Sync();
-        Settle();
+        SettleWithServer();
         // A managed menu that was just hidden may still have its window manager's frame on the
         // screen for a moment; a press then would land on the frame.
         const auto ready = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
@@ -298,21 +298,21 @@ public:
     void Round(Subject& m, int n, bool record, std::vector<PressSample>& out)
     {
         m.Build(n);
-        Settle();
+        SettleWithServer();
         const double cold = Measure(m, n, "cold");
         m.Hide();
-        Settle();
+        SettleWithServer();
         if (record)
             out.push_back({kPressColdMeasure, n, m.Name(), cold});
         for (int w = 0; w < plan_.warm; ++w) {
             const double warm = Measure(m, n, "warm");
             m.Hide();
-            Settle();
+            SettleWithServer();
             if (record)
                 out.push_back({kPressWarmMeasure, n, m.Name(), warm});
         }
         m.Destroy();
-        Settle();
+        SettleWithServer();
     }
 
 private:
@@ -340,7 +340,7 @@ void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, 
     QMenuSubject qmenu(icon);
     Subject& m = plan.childImpl == "qmenu" ? static_cast<Subject&>(qmenu) : pic;
     m.Build(plan.childN);
-    Settle();
+    SettleWithServer();
     std::printf("PRESSFIRST %.6f\n", runner.Measure(m, plan.childN, "first of the process"));
     std::fflush(stdout);
     std::_Exit(0);
