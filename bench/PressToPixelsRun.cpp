@@ -11,15 +11,13 @@
 // need a quiet period to be known at all.
 #include "DamageWatch.h"
 #include "FakePointer.h"
-#include <picpopup/PicPopup.h>
+#include "MenuRun.h"
 #include "PressToPixels.h"
+#include "Subjects.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -36,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <unistd.h>
 
 namespace bench {
@@ -52,12 +49,7 @@ constexpr double kWaitSeconds = 30.0;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "picpopup-bench: FAILED: press to pixels: %s\n", what.c_str());
-    std::fflush(stderr);
-    std::_Exit(2);
-}
+[[noreturn]] void PressFail(const std::string& what) { Fail("press to pixels: " + what); }
 
 // Waits until Qt's own requests so far have been carried out by the server, so that a request
 // sent afterwards on another connection (a fake press) cannot overtake them (an unmap, a grab's
@@ -66,7 +58,7 @@ void QtRoundTrip()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
-        Fail("not running on the xcb platform");
+        PressFail("not running on the xcb platform");
     xcb_connection_t* c = x11->connection();
     xcb_flush(c);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -80,11 +72,10 @@ unsigned long NativeId(QWidget* top)
     return w ? static_cast<unsigned long>(w->winId()) : 0;
 }
 
-void Settle()
+// Settle, then until the server has carried out Qt's requests and Qt has taken what that brought.
+void SettleWithServer()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Settle();
     QtRoundTrip();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -175,58 +166,6 @@ public:
     }
 };
 
-class Menu {
-public:
-    virtual ~Menu() = default;
-    virtual const char* Name() const = 0;
-    virtual void Build(int n) = 0;
-    virtual void ShowAtCursor() = 0;
-    virtual void Hide() = 0;
-    virtual void Destroy() = 0;
-};
-
-class PicMenu : public Menu {
-public:
-    explicit PicMenu(forms::Picture icon) : icon_(std::move(icon)) {}
-    const char* Name() const override { return "PicPopup"; }
-    void Build(int n) override
-    {
-        menu_ = std::make_unique<PicPopup>();
-        for (int i = 0; i < n; ++i)
-            menu_->AddItem(QStringLiteral("Item %1").arg(i), icon_);
-    }
-    void ShowAtCursor() override { menu_->ShowMenu(-1, -1); }
-    void Hide() override { menu_->HideMenu(); }
-    void Destroy() override
-    {
-        menu_->DestroyMenu();
-        menu_.reset();
-    }
-
-private:
-    forms::Picture icon_;
-    std::unique_ptr<PicPopup> menu_;
-};
-
-class QtMenu : public Menu {
-public:
-    explicit QtMenu(QIcon icon) : icon_(std::move(icon)) {}
-    const char* Name() const override { return "QMenu"; }
-    void Build(int n) override
-    {
-        menu_ = new QMenu;
-        for (int i = 0; i < n; ++i)
-            menu_->addAction(icon_, QStringLiteral("Item %1").arg(i));
-    }
-    void ShowAtCursor() override { menu_->popup(QCursor::pos()); }
-    void Hide() override { menu_->hide(); }
-    void Destroy() override { delete menu_.data(); }
-
-private:
-    QIcon icon_;
-    QPointer<QMenu> menu_;
-};
-
 class Runner {
 public:
     explicit Runner(const PressPlan& plan) : plan_(plan), firstPaint_(&host_) {}
@@ -235,7 +174,7 @@ public:
     {
         std::string why;
         if (!pointer_.Open(&why))
-            Fail(why);
+            PressFail(why);
         // Each batch of reports wakes the event loop, which then checks whether the menu is drawn.
         QObject* wake = &wakeTarget_;
         if (!watch_.Start(
@@ -244,7 +183,7 @@ public:
                         QMetaObject::invokeMethod(wake, [this] { wakePending_ = false; }, Qt::QueuedConnection);
                 },
                 &why))
-            Fail(why);
+            PressFail(why);
         qApp->installEventFilter(&firstPaint_);
         qApp->installNativeEventFilter(&serverPresses_);
 
@@ -255,9 +194,9 @@ public:
         while (host_.paints == 0 || pointer_.WindowRect(host_.winId()).isEmpty()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (Clock::now() > deadline)
-                Fail("the window to press on was not shown and painted within the deadline");
+                PressFail("the window to press on was not shown and painted within the deadline");
         }
-        Settle();
+        SettleWithServer();
         // 30 px into the host: the menus open down and to the right of it, fully on the screen
         // for the smaller sizes.
         const QRect r = pointer_.WindowRect(host_.winId());
@@ -265,17 +204,17 @@ public:
     }
 
     // One press to pixels of a built menu, in ms; the menu is left shown.
-    double Measure(Menu& m, int n, const char* kind)
+    double Measure(Subject& m, int n, const char* kind)
     {
         pointer_.MoveTo(pressAt_.x(), pressAt_.y());
         pointer_.Sync();
-        Settle();
+        SettleWithServer();
         // A managed menu that was just hidden may still have its window manager's frame on the
         // screen for a moment; a press then would land on the frame.
         const auto ready = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
         while (pointer_.WindowUnderPointer() != NativeId(&host_)) {
             if (Clock::now() > ready)
-                Fail(std::string(m.Name()) + " N=" + std::to_string(n) + " " + kind +
+                PressFail(std::string(m.Name()) + " N=" + std::to_string(n) + " " + kind +
                      ": the window to press on never came back under the pointer");
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             usleep(2000);
@@ -300,7 +239,7 @@ public:
         while (!done) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             if (watch_.Broken())
-                Fail("the connection to the X server broke");
+                PressFail("the connection to the X server broke");
             if (firstPaint_.Began() && firstPaint_.Window()) {
                 target = pointer_.WindowRect(NativeId(firstPaint_.Window())) & pointer_.ScreenRect();
                 if (!target.isEmpty()) {
@@ -339,7 +278,7 @@ public:
                     : !firstPaint_.Began()                   ? "the menu never began to paint"
                     : target.isEmpty()                       ? "the menu's window is not on the screen"
                                                              : "the menu's rectangle was never wholly drawn";
-                Fail(std::string(m.Name()) + " N=" + std::to_string(n) + " " + kind + ": " + state + " within " +
+                PressFail(std::string(m.Name()) + " N=" + std::to_string(n) + " " + kind + ": " + state + " within " +
                      std::to_string(static_cast<int>(kWaitSeconds)) + " s (" + std::to_string(reports) +
                      " damage reports since the press)");
             }
@@ -356,24 +295,24 @@ public:
         return Ms(t0, end);
     }
 
-    void Round(Menu& m, int n, bool record, std::vector<PressSample>& out)
+    void Round(Subject& m, int n, bool record, std::vector<PressSample>& out)
     {
         m.Build(n);
-        Settle();
+        SettleWithServer();
         const double cold = Measure(m, n, "cold");
         m.Hide();
-        Settle();
+        SettleWithServer();
         if (record)
             out.push_back({kPressColdMeasure, n, m.Name(), cold});
         for (int w = 0; w < plan_.warm; ++w) {
             const double warm = Measure(m, n, "warm");
             m.Hide();
-            Settle();
+            SettleWithServer();
             if (record)
                 out.push_back({kPressWarmMeasure, n, m.Name(), warm});
         }
         m.Destroy();
-        Settle();
+        SettleWithServer();
     }
 
 private:
@@ -397,11 +336,11 @@ void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, 
         return;
     Runner runner(plan);
     runner.Start();
-    PicMenu pic(picture);
-    QtMenu qmenu(icon);
-    Menu& m = plan.childImpl == "qmenu" ? static_cast<Menu&>(qmenu) : pic;
+    PicSubject pic(picture);
+    QMenuSubject qmenu(icon);
+    Subject& m = plan.childImpl == "qmenu" ? static_cast<Subject&>(qmenu) : pic;
     m.Build(plan.childN);
-    Settle();
+    SettleWithServer();
     std::printf("PRESSFIRST %.6f\n", runner.Measure(m, plan.childN, "first of the process"));
     std::fflush(stdout);
     std::_Exit(0);
@@ -420,12 +359,12 @@ double FirstOfProcess(const char* impl, int n, bool verbose)
     if (!child.waitForFinished(static_cast<int>(2 * kWaitSeconds * 1000))) {
         child.kill();
         child.waitForFinished(5000);
-        Fail(std::string("a child run for the first ") + impl + " of a process did not end within its deadline");
+        PressFail(std::string("a child run for the first ") + impl + " of a process did not end within its deadline");
     }
     const QByteArray out = child.readAllStandardOutput();
     const int at = out.indexOf("PRESSFIRST ");
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || at < 0)
-        Fail(std::string("a child run for the first ") + impl + " of a process failed: " +
+        PressFail(std::string("a child run for the first ") + impl + " of a process failed: " +
              child.readAllStandardError().toStdString());
     return std::strtod(out.constData() + at + 11, nullptr);
 }
@@ -439,8 +378,8 @@ std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Pi
         return out;
     Runner runner(plan);
     runner.Start();
-    PicMenu pic(picture);
-    QtMenu qmenu(icon);
+    PicSubject pic(picture);
+    QMenuSubject qmenu(icon);
     // Unrecorded: the process-wide first uses (style, fonts, the window manager's first map of
     // a menu) are paid here, not by whichever menu comes first.
     if (plan.pic && plan.warmup)
@@ -449,15 +388,15 @@ std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Pi
         runner.Round(qmenu, 6, false, out);
     for (int n : plan.sizes) {
         if (n < 1 || n > 32767)
-            Fail("row counts run from 1 to 32767");
+            PressFail("row counts run from 1 to 32767");
         const int reps = n >= 32767 ? plan.repsLarge : plan.reps;
         for (int rep = 0; rep < reps; ++rep) {
             std::fprintf(stderr, "press to pixels N=%d repetition %d/%d\n", n, rep + 1, reps);
             // Alternate which menu goes first, so that drift favours neither.
-            Menu* order[2] = {&pic, &qmenu};
+            Subject* order[2] = {&pic, &qmenu};
             if (rep % 2)
                 std::swap(order[0], order[1]);
-            for (Menu* m : order)
+            for (Subject* m : order)
                 if ((m == &pic && plan.pic) || (m == &qmenu && plan.qmenu))
                     runner.Round(*m, n, true, out);
         }

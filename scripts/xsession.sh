@@ -88,16 +88,27 @@ _xsession_wm_check_window() {
 
 xsession_desktops() { echo openbox metacity xfwm4 weston; }
 
-# _xsession_wait_ready <seconds> <what> <check...>: polls the check while the
-# window manager lives; on timeout shows the display and the log, and fails.
-_xsession_wait_ready() {
-  local secs=$1 what=$2 deadline
+# _xsession_poll <pid> <seconds> <check...>: runs the check every 50 ms while
+# the process lives, until it succeeds (0) or the time is up (1).
+_xsession_poll() {
+  local pid=$1 deadline=$(( $(_xsession_now_us) + $2 * 1000000 ))
   shift 2
-  deadline=$(( $(_xsession_now_us) + secs * 1000000 ))
-  while _xsession_alive "$XSESSION_WM_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
+  while _xsession_alive "$pid" && [[ $(_xsession_now_us) -lt $deadline ]]; do
     "$@" && return 0
     sleep 0.05
   done
+  return 1
+}
+
+# What a check of _xsession_poll found: a display, the window manager's pid.
+_xsession_found=""
+
+# _xsession_wait_ready <seconds> <what> <check...>: polls the check while the
+# window manager lives; on timeout shows the display and the log, and fails.
+_xsession_wait_ready() {
+  local secs=$1 what=$2
+  shift 2
+  _xsession_poll "$XSESSION_WM_PID" "$secs" "$@" && return 0
   _xsession_alive "$XSESSION_WM_PID" || { wait "$XSESSION_WM_PID" 2>/dev/null || true; XSESSION_WM_PID=""; }
   xsession_dump "${DISPLAY:-}"
   _xsession_fail "$XSESSION_DESKTOP was not ready on ${DISPLAY:-no display} within $secs s ($what)"
@@ -118,34 +129,40 @@ _xsession_wm_ready() {
 
 # The window manager's D-Bus child of a dbus-run-session started as pid $1.
 _xsession_bus_child() {
-  pgrep -P "$1" -x "$2" 2>/dev/null | head -n 1
+  _xsession_found=$(pgrep -P "$1" -x "$2" 2>/dev/null | head -n 1)
+  [[ -n $_xsession_found ]]
+}
+
+# Xvfb's display once it accepts connections.
+_xsession_xvfb_display() {
+  local n
+  n=$(tr -dc '0-9' <"$XSESSION_DIR/display" 2>/dev/null || true)
+  [[ -n $n ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 && _xsession_found=:$n
+}
+
+# The X display Weston's log names, once it accepts connections.
+_xsession_weston_display() {
+  local display
+  display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$XSESSION_WM_LOG" | tail -n 1)
+  [[ -n $display ]] && xdpyinfo -display "$display" >/dev/null 2>&1 && _xsession_found=$display
 }
 
 # Xvfb picks a free display number itself (-displayfd) and writes it once it
 # accepts connections: two sessions starting at once cannot take the same one.
 _xsession_start_xvfb() {
-  local deadline n=""
   Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1280x1024x24}" -nolisten tcp \
     3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
   XSESSION_XVFB_PID=$!
-  deadline=$(( $(_xsession_now_us) + 20000000 ))
-  while _xsession_alive "$XSESSION_XVFB_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-    n=$(tr -dc '0-9' <"$XSESSION_DIR/display" 2>/dev/null || true)
-    [[ -n $n ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    n=""
-    sleep 0.05
-  done
-  if [[ -z $n ]]; then
+  if ! _xsession_poll "$XSESSION_XVFB_PID" 20 _xsession_xvfb_display; then
     _xsession_fail "Xvfb gave no display within 20 s"
     return 1
   fi
-  export DISPLAY=:$n
+  export DISPLAY=$_xsession_found
 }
 
 # Weston picks the X display number itself and says which in its log; XWayland
 # starts on the first X client.
 _xsession_start_weston() {
-  local deadline display=""
   mkdir -m 700 "$XSESSION_DIR/runtime"
   XDG_RUNTIME_DIR=$XSESSION_DIR/runtime weston --backend=headless-backend.so --xwayland \
     --socket="picpopup-$$" --width=1280 --height=1024 --idle-time=0 \
@@ -153,18 +170,11 @@ _xsession_start_weston() {
   XSESSION_WM_PID=$!
   XSESSION_XVFB_PID=$XSESSION_WM_PID
   export XSESSION_WM_LOG=$XSESSION_DIR/weston.log
-  deadline=$(( $(_xsession_now_us) + 20000000 ))
-  while _xsession_alive "$XSESSION_WM_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$XSESSION_WM_LOG" | tail -n 1)
-    [[ -n $display ]] && xdpyinfo -display "$display" >/dev/null 2>&1 && break
-    display=""
-    sleep 0.05
-  done
-  if [[ -z $display ]]; then
+  if ! _xsession_poll "$XSESSION_WM_PID" 20 _xsession_weston_display; then
     _xsession_fail "weston gave no X display within 20 s"
     return 1
   fi
-  export DISPLAY=$display
+  export DISPLAY=$_xsession_found
 }
 
 xsession_start() {
@@ -232,13 +242,8 @@ xsession_start() {
       XSESSION_BUS_PID=$!
       # The window manager is the session's child; stopping it ends the session.
       XSESSION_WM_PID=$XSESSION_BUS_PID
-      local deadline=$(( $(_xsession_now_us) + 20000000 )) child=""
-      while _xsession_alive "$XSESSION_BUS_PID" && [[ $(_xsession_now_us) -lt $deadline ]]; do
-        child=$(_xsession_bus_child "$XSESSION_BUS_PID" "$desktop")
-        [[ -n $child ]] && break
-        sleep 0.05
-      done
-      [[ -n $child ]] && XSESSION_WM_PID=$child
+      _xsession_poll "$XSESSION_BUS_PID" 20 _xsession_bus_child "$XSESSION_BUS_PID" "$desktop" &&
+        XSESSION_WM_PID=$_xsession_found
       ;;
   esac
   _xsession_wait_ready 20 "no _NET_SUPPORTING_WM_CHECK and _NET_WORKAREA on the root window" _xsession_wm_ready

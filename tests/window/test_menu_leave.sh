@@ -6,9 +6,12 @@
 # target; a click outside a focused menu closes it and goes no further. Uses
 # the probe, whose stdout carries the event log.
 set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/window/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$here/lib.sh"
 needs_pointer
+# shellcheck source=tests/window/menu_focus.sh
+source "$here/menu_focus.sh"
 
 probe=${2:?usage: test_menu_leave.sh <picpopup-demo> <picpopup-demo-probe>}
 use_default_palette
@@ -25,19 +28,11 @@ start_form "$probe"
 [[ $DEMO_PID != "$other_pid" ]] || fail "lost the demo's process id"
 activate_window "$FORM_WIN" || fail "could not activate Form1"
 
-# The row entered last: entering it again raises nothing. A fresh menu starts
-# with its last row, 4.
-last_row=4
-
 # focus_menu: shows the menu on Form1's bare surface and enters a row, which
 # gives the menu the X focus.
 focus_menu() {
   show_menu_on_form 100 50
-  local row=$(( (last_row + 1) % 4 ))
-  enter_row "$row"
-  last_row=$row
-  wait_until "$WT_TIMEOUT" _wt_has_focus "$MENU_WIN" ||
-    fail "entering row $row did not give the menu the X focus (focus: $(focus_window))"
+  focus_next_row
 }
 
 # The band of a row right of its caption, in the last grab_menu.
@@ -64,8 +59,8 @@ for c in "${leaves[@]}"; do
   case $how in
     row-click)
       xdotool click 1
-      expect_log "$DEMO_PID" "MouseDown on $last_row button: 1 shift: 0" "MouseUp on $last_row button: 1 shift: 0" \
-                             "Click on $last_row"
+      expect_log "$DEMO_PID" "MouseDown on $MENU_LAST_ROW button: 1 shift: 0" "MouseUp on $MENU_LAST_ROW button: 1 shift: 0" \
+                             "Click on $MENU_LAST_ROW"
       ;;
     other-window)
       read -r ox oy _ _ < <(window_geometry "$OTHER_WIN") || fail "cannot read the other window's geometry"
@@ -106,7 +101,7 @@ xdotool click 1
 wait_menu_hidden "a click on Other Color while the menu held the focus"
 focus_menu
 pointer_on_menu -2 67
-wait_screen "the hover colour after the click that closed the menu" band_colour_is "$last_row" "$PAL_HIGHLIGHT"
+wait_screen "the hover colour after the click that closed the menu" band_colour_is "$MENU_LAST_ROW" "$PAL_HIGHLIGHT"
 pass "the click that closes a focused menu does not reach the window under it"
 
 # Case 3: a click outside a menu that does not hold the focus leaves it shown
@@ -118,12 +113,10 @@ activate_window "$FORM_WIN" || fail "could not activate Form1"
 show_menu_on_form 100 50
 pointer_on_form 42 142
 xdotool click 1
-row=$(( (last_row + 1) % 4 ))
-enter_row "$row"
-last_row=$row
+enter_next_row
 window_mapped "$MENU_WIN" || fail "a click outside the unfocused menu hid it"
 pointer_on_menu -2 67
-wait_screen "the hover colour after Other Color clicked beside the unfocused menu" band_colour_is "$last_row" 800000
+wait_screen "the hover colour after Other Color clicked beside the unfocused menu" band_colour_is "$MENU_LAST_ROW" 800000
 xdotool mousemove 3 1020 click 1
 wait_menu_hidden "a click on the desktop after that"
 pass "a click outside an unfocused menu leaves it shown and reaches its target"

@@ -4,28 +4,18 @@
 # presses show nothing, and that a click outside an active menu hides it
 # without a Menu_Closed event. Uses the probe, whose stdout carries the log.
 set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/window/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$here/lib.sh"
 needs_pointer
+# shellcheck source=tests/window/menu_focus.sh
+source "$here/menu_focus.sh"
 
 probe=${2:?usage: test_menu_show.sh <picpopup-demo> <picpopup-demo-probe>}
 
 # Bare surface points of Form1's client area (left of the list box, off the
 # button); HIDE_X/HIDE_Y is outside every menu this script shows.
 HIDE_X=20 HIDE_Y=100
-
-# The row entered last, which entering again raises nothing. A fresh menu
-# starts with its last row.
-last_row=4
-
-# Activates the shown menu by entering a row other than the last one.
-activate_menu() {
-  local row=$(( (last_row + 1) % 4 ))
-  enter_row "$row"
-  last_row=$row
-  wait_until "$WT_TIMEOUT" _wt_has_focus "$MENU_WIN" ||
-    fail "entering row $row did not give the menu the X focus (focus: $(focus_window))"
-}
 
 # Hides an active menu by a left click on Form1's bare surface.
 hide_by_form_click() {
@@ -61,17 +51,17 @@ pass "right press shows the ${MENU_W}x${MENU_H} menu at the pointer, Form1 stays
 
 # Case 2: once the menu is active, a click on Form1 hides it. The hide is
 # quiet: the next logged line after it is the next row entry, not Menu_Closed.
-activate_menu
+focus_next_row
 hide_by_form_click
 show_menu_on_form 100 50
-activate_menu
+focus_next_row
 pass "a click on Form1 hides the active menu without Menu_Closed"
 
 # Case 3: the same with a click on the desktop (outside every window).
 xdotool mousemove 5 5 click 1
 wait_menu_hidden "a click on the desktop while the menu was active"
 show_menu_on_form 100 50
-activate_menu
+focus_next_row
 hide_by_form_click
 pass "a click on the desktop hides the active menu without Menu_Closed"
 
@@ -95,7 +85,7 @@ for c in "${cases[@]}"; do
   wait_until "$WT_TIMEOUT" _wt_menu_at "$px" "$py" ||
     fail "after a $what the right press at client $x2,$y2 did not show the menu there (did the $what show it?); the demo's mapped windows:$(_wt_demo_windows)"
   expect_no_log "$DEMO_PID" "$what"
-  activate_menu
+  focus_next_row
   hide_by_form_click
   pass "a $what shows no menu"
 done
@@ -116,7 +106,7 @@ pass "the menu is an override-redirect popup menu, unmanaged, out of every list,
 # Case 6: Alt+F4 while the menu is the active window closes the menu, not the
 # program: the menu has no control box, so the request only hides it, and it
 # shows again on the next right press.
-activate_menu
+focus_next_row
 xdotool key --clearmodifiers alt+F4
 wait_menu_hidden "Alt+F4 on the active menu"
 window_mapped "$FORM_WIN" || fail "Alt+F4 on the active menu closed Form1"
