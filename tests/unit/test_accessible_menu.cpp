@@ -17,10 +17,9 @@
 using fixture::AddSampleRows;
 using fixture::Icon;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
 
 QAccessibleInterface* MenuInterface(PicPopup& m)
 {

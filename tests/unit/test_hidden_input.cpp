@@ -10,10 +10,9 @@
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
 
 // What the window system delivers to the client widget, sent to it directly: a hidden widget
 // gets it just the same.

@@ -10,10 +10,9 @@
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
 
 Qt::Key KeyNamed(const QString& name)
 {

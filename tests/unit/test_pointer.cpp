@@ -13,13 +13,12 @@
 using fixture::AddSampleRows;
 using fixture::Icon;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
 
-// Menu client pixels: bands are 19 px, the separator 10 px; captions of icon rows start at 20.
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
-QPoint StripOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 1); }
-QPoint IconOf(int row) { return QPoint(8, (row <= 3 ? 19 * row : 86) + 8); }
+QPoint StripOf(int row) { return QPoint(40, sample::BandTop(row) + 1); }
+QPoint IconOf(int row) { return QPoint(8, sample::BandTop(row) + 8); }
 
 // Collects the regions the menu's client surface repaints.
 struct PaintSpy : QObject {

@@ -15,6 +15,7 @@
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
 
@@ -33,8 +34,6 @@ protected:
         return std::make_unique<forms::ControlSet>();
     }
 };
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
 
 }  // namespace
 

@@ -25,13 +25,11 @@
 #include <qpa/qplatformwindow.h>
 
 using fixture::AddSampleRows;
+using sample::CaptionOf;
 
 namespace {
 
 constexpr char kChildVariable[] = "PICPOPUP_SCALE_TEST_CHILD";
-
-// Menu client pixels: bands are 19 px, the separator 10 px; captions of icon rows start at 20.
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
 
 // Counts the paints of the menu's client surface.
 struct PaintCounter : QObject {

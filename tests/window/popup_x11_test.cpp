@@ -26,6 +26,7 @@
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
 
@@ -116,8 +117,6 @@ public:
 private:
     xcb_connection_t* c_;
 };
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
 
 // Pointer events sent to the widget itself: QTest warps the X pointer for a move, and a warp
 // makes Weston's Xwayland crash.
