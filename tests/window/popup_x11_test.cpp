@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
@@ -117,15 +116,6 @@ public:
 private:
     xcb_connection_t* c_;
 };
-
-// Pointer events sent to the widget itself: QTest warps the X pointer for a move, and a warp
-// makes Weston's Xwayland crash.
-void Send(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 }  // namespace
 
@@ -273,13 +263,13 @@ void TestPopupX11::focusOnHoverAndBack()
     QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
     QCOMPARE(x->Focus(), ownerWin);  // showing moves no focus
     QWidget* client = sample::MenuClient(m);
-    Send(client, QEvent::MouseMove, CaptionOf(1), Qt::NoButton);
+    sample::SendMouse(client, QEvent::MouseMove, CaptionOf(1));
     QTRY_COMPARE(x->Focus(), menuWin);
     QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
     if (how == QLatin1String("click"))
     {
-        Send(client, QEvent::MouseButtonPress, CaptionOf(1), Qt::LeftButton);
-        Send(client, QEvent::MouseButtonRelease, CaptionOf(1), Qt::LeftButton);
+        sample::SendMouse(client, QEvent::MouseButtonPress, CaptionOf(1));
+        sample::SendMouse(client, QEvent::MouseButtonRelease, CaptionOf(1));
     }
     else
         m.HideMenu();
