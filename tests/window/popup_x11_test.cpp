@@ -4,9 +4,9 @@
 // on hover and back after the menu goes.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "PlainForm.h"
 
 #include "forms/Application_p.h"
-#include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
 
@@ -28,22 +28,6 @@ using fixture::Recorder;
 using sample::CaptionOf;
 
 namespace {
-
-// A plain decorated window that the window manager manages, as a menu's owner.
-class Owner : public forms::Form {
-protected:
-    forms::FormDesign Design() const override
-    {
-        forms::FormDesign d;
-        d.caption = QStringLiteral("popup test owner");
-        d.border = forms::BorderStyle::FixedSingle;
-        return d;
-    }
-    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface&) override
-    {
-        return std::make_unique<forms::ControlSet>();
-    }
-};
 
 // A connection of our own: what the server holds, not what Qt believes.
 class X {
@@ -214,7 +198,7 @@ void TestPopupX11::managedOwnerGoesAbove()
 {
     if (!x->Has(x->Property32(x->Root(), "_NET_SUPPORTED"), "_NET_WM_STATE_ABOVE"))
         QSKIP("the window manager offers no _NET_WM_STATE_ABOVE");
-    Owner owner;
+    sample::PlainForm owner(QStringLiteral("popup test owner"));
     owner.Show();
     const int32_t h = owner.hWnd();
     const auto w = static_cast<xcb_window_t>(h);
@@ -245,7 +229,7 @@ void TestPopupX11::focusOnHoverAndBack()
     // sometimes reaches a window of ours and sometimes not.
     if (qgetenv("XSESSION_DESKTOP") == "weston")
         QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
-    Owner owner;
+    sample::PlainForm owner(QStringLiteral("popup test owner"));
     owner.Show();
     const auto ownerWin = static_cast<xcb_window_t>(owner.hWnd());
     forms::FormWindow* ownerWindow = forms::Application::FromHandle(owner.hWnd());
