@@ -10,9 +10,7 @@
 #include <QWidget>
 #include <QtTest>
 
-using fixture::AddSampleRows;
 using fixture::Icon;
-using fixture::Recorder;
 using sample::CaptionOf;
 
 namespace {
@@ -33,11 +31,11 @@ struct PaintSpy : QObject {
 
 }  // namespace
 
-class TestPointer : public QObject {
+class TestPointer : public QObject, fixture::SampleMenuTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { Start(); }
+    void cleanup() { Stop(); }
     void enteringRowsRaisesOnceAndHighlights();
     void stateSeenInsideMouseMove();
     void guardOnLastRowAfterBuildingAndHide();
@@ -57,26 +55,7 @@ private slots:
 
 private:
     void Open();
-    QWidget* client = nullptr;
-    std::unique_ptr<PicPopup> m;
-    Recorder r;
 };
-
-void TestPointer::init()
-{
-    QCursor::setPos(790, 590);
-    m = std::make_unique<PicPopup>();
-    r = Recorder();
-    AddSampleRows(*m);
-    m->BindEvents(&r);
-}
-
-void TestPointer::cleanup()
-{
-    m.reset();
-    client = nullptr;
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-}
 
 void TestPointer::Open()
 {
