@@ -6,6 +6,8 @@
 #include "forms/Application_p.h"
 #include "forms/FormWindow_p.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace sample {
@@ -21,6 +23,20 @@ inline QWidget* MenuClient(PicPopup& m)
 {
     forms::FormWindow* w = m.IsLoaded() ? forms::Application::FromHandle(m.hWnd()) : nullptr;
     return w ? &w->Client() : nullptr;
+}
+
+// A pointer event sent straight to the widget, as the window system delivers it: it reaches a
+// hidden widget just the same, warps no pointer (a warp makes Weston's Xwayland crash), and keeps
+// the local point as given, where QTest maps it through the window's global position, which the
+// offscreen platform rounds differently from the widget at 1.25. A move carries no button; a
+// press or a double click holds its button.
+inline void SendMouse(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                                      ? Qt::MouseButtons(button) : Qt::MouseButtons();
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
 
 }  // namespace sample

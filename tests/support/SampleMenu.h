@@ -5,6 +5,8 @@
 
 #include <picpopup/forms/Picture.h>
 
+#include <QPoint>
+
 namespace sample {
 
 inline forms::Picture Icon(char which)
@@ -22,5 +24,10 @@ inline void AddSampleRows(PicPopup& m)
     m.AddItem(QStringLiteral("-"), nullptr);
     m.AddItem(QStringLiteral("Exit"), Icon('d'), QStringLiteral("exit"));
 }
+
+// The sample menu in client pixels: bands are 19 px, the separator 10 px, so row 4 starts at 86;
+// captions of icon rows start at 20.
+inline int BandTop(int row) { return row <= 3 ? 19 * row : 86; }
+inline QPoint CaptionOf(int row) { return QPoint(40, BandTop(row) + 10); }
 
 }  // namespace sample

@@ -2,8 +2,12 @@
 
 #include "SampleMenu.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +49,32 @@ struct Recorder : PicPopupEvents {
     {
         Note(QStringLiteral("MouseMove %1 tag=%2").arg(index).arg(Tag), QStringLiteral("MouseMove"), index);
         Tag = QStringLiteral("changed");
+    }
+};
+
+// A fresh sample menu bound to a fresh Recorder for each test function of a test class that
+// derives from this: its init() calls Start() and its cleanup() Stop(), which checks that no
+// window outlives the test. The pointer is parked away from where the tests put their menus, so
+// no hover comes in between.
+struct SampleMenuTest {
+    std::unique_ptr<PicPopup> m;
+    Recorder r;
+    QWidget* client = nullptr;  // the menu's client surface, once a test has shown it
+
+    void Start()
+    {
+        QCursor::setPos(790, 590);
+        m = std::make_unique<PicPopup>();
+        r = Recorder();
+        AddSampleRows(*m);
+        m->BindEvents(&r);
+    }
+    void Stop()
+    {
+        m.reset();
+        client = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 };
 

@@ -16,11 +16,9 @@
 
 using fixture::AddSampleRows;
 using fixture::Icon;
-using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
 
 QAccessibleInterface* MenuInterface(PicPopup& m)
 {
@@ -49,7 +47,7 @@ void Walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out)
 
 }  // namespace
 
-class TestAccessibleMenu : public QObject {
+class TestAccessibleMenu : public QObject, fixture::SampleMenuTest {
     Q_OBJECT
 private slots:
     void init();
@@ -68,19 +66,12 @@ private slots:
 
 private:
     void Open();
-    QWidget* client = nullptr;
-    std::unique_ptr<PicPopup> m;
-    Recorder r;
     QList<QAccessible::Id> focusEvents;
 };
 
 void TestAccessibleMenu::init()
 {
-    QCursor::setPos(790, 590);
-    m = std::make_unique<PicPopup>();
-    r = Recorder();
-    AddSampleRows(*m);
-    m->BindEvents(&r);
+    Start();
     focusEvents.clear();
     forms::SetAccessibleEventObserver([this](QAccessibleEvent& e) {
         if (e.type() == QAccessible::Focus)
@@ -91,10 +82,7 @@ void TestAccessibleMenu::init()
 void TestAccessibleMenu::cleanup()
 {
     forms::SetAccessibleEventObserver(nullptr);
-    m.reset();
-    client = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    Stop();
 }
 
 void TestAccessibleMenu::Open()

@@ -10,13 +10,12 @@
 
 #include <QtTest>
 
+using sample::CaptionOf;
 
 namespace {
 
 using test_errors::ErrorOf;
 using test_errors::StderrCapture;
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
 
 void Values()
 {

@@ -5,26 +5,13 @@
 #include "MenuWindow.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QtTest>
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
-
-// What the window system delivers to the client widget, sent to it directly: a hidden widget
-// gets it just the same.
-void Send(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                      ? Qt::MouseButtons() : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 enum class Then { DoubleClick, SecondClick, ClickAfterHideMenu, MovesAfterHideMenu };
 
@@ -62,33 +49,33 @@ void TestHiddenInput::hiddenMenuRaisesNothing()
     QVERIFY(client);
     QVERIFY(QTest::qWaitForWindowExposed(client->window()));
     const QPoint row2 = CaptionOf(2);
-    Send(client, QEvent::MouseMove, row2);
+    sample::SendMouse(client, QEvent::MouseMove, row2);
     QCOMPARE(m.LastMenu, 2);
     r.log.clear();
 
     switch (Then(then)) {
     case Then::DoubleClick:
-        Send(client, QEvent::MouseButtonPress, row2);
-        Send(client, QEvent::MouseButtonRelease, row2);
-        Send(client, QEvent::MouseButtonPress, row2);
-        Send(client, QEvent::MouseButtonDblClick, row2);
-        Send(client, QEvent::MouseButtonRelease, row2);
+        sample::SendMouse(client, QEvent::MouseButtonPress, row2);
+        sample::SendMouse(client, QEvent::MouseButtonRelease, row2);
+        sample::SendMouse(client, QEvent::MouseButtonPress, row2);
+        sample::SendMouse(client, QEvent::MouseButtonDblClick, row2);
+        sample::SendMouse(client, QEvent::MouseButtonRelease, row2);
         break;
     case Then::SecondClick:
         for (int i = 0; i < 2; ++i) {
-            Send(client, QEvent::MouseButtonPress, row2);
-            Send(client, QEvent::MouseButtonRelease, row2);
+            sample::SendMouse(client, QEvent::MouseButtonPress, row2);
+            sample::SendMouse(client, QEvent::MouseButtonRelease, row2);
         }
         break;
     case Then::ClickAfterHideMenu:
         m.HideMenu();
-        Send(client, QEvent::MouseButtonPress, row2);
-        Send(client, QEvent::MouseButtonRelease, row2);
+        sample::SendMouse(client, QEvent::MouseButtonPress, row2);
+        sample::SendMouse(client, QEvent::MouseButtonRelease, row2);
         break;
     case Then::MovesAfterHideMenu:
         m.HideMenu();
         for (int row = 0; row < 4; ++row)
-            Send(client, QEvent::MouseMove, CaptionOf(row));
+            sample::SendMouse(client, QEvent::MouseMove, CaptionOf(row));
         break;
     }
     QCOMPARE(r.log, expected);
@@ -99,7 +86,7 @@ void TestHiddenInput::hiddenMenuRaisesNothing()
     // Shown again, the menu answers the pointer as before.
     m.ShowMenu(3000, 1500);
     r.log.clear();
-    Send(client, QEvent::MouseMove, CaptionOf(1));
+    sample::SendMouse(client, QEvent::MouseMove, CaptionOf(1));
     QCOMPARE(r.log, QStringList{"MouseMove 1 tag="});
 }
 
@@ -115,12 +102,12 @@ void TestHiddenInput::surfaceOfHiddenFormGetsNoPress()
     QWidget* client = sample::MenuClient(m);
     QVERIFY(client);
     const QPoint gap(40, 80);  // the separator's band: no row there
-    Send(client, QEvent::MouseButtonPress, gap);
-    Send(client, QEvent::MouseButtonRelease, gap);
+    sample::SendMouse(client, QEvent::MouseButtonPress, gap);
+    sample::SendMouse(client, QEvent::MouseButtonRelease, gap);
     QCOMPARE(m.presses, 1);
     m.HideMenu();
-    Send(client, QEvent::MouseButtonPress, gap);
-    Send(client, QEvent::MouseButtonRelease, gap);
+    sample::SendMouse(client, QEvent::MouseButtonPress, gap);
+    sample::SendMouse(client, QEvent::MouseButtonRelease, gap);
     QCOMPARE(m.presses, 1);
 }
 

@@ -8,12 +8,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
-using fixture::AddSampleRows;
-using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
 
 Qt::Key KeyNamed(const QString& name)
 {
@@ -28,11 +25,11 @@ Qt::Key KeyNamed(const QString& name)
 
 }  // namespace
 
-class TestKeys : public QObject {
+class TestKeys : public QObject, fixture::SampleMenuTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { Start(); }
+    void cleanup() { Stop(); }
     void keys_data();
     void keys();
     void keysLeaveThePointerAlone();
@@ -42,26 +39,7 @@ private slots:
 private:
     void OpenAndEnter(int row);
     QLineEdit* Text1() const { return client->window()->findChild<QLineEdit*>(); }
-    QWidget* client = nullptr;
-    std::unique_ptr<PicPopup> m;
-    Recorder r;
 };
-
-void TestKeys::init()
-{
-    QCursor::setPos(790, 590);
-    m = std::make_unique<PicPopup>();
-    r = Recorder();
-    AddSampleRows(*m);
-    m->BindEvents(&r);
-}
-
-void TestKeys::cleanup()
-{
-    m.reset();
-    client = nullptr;
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-}
 
 // Shows the menu, enters the row with the pointer and waits until its text box has the focus,
 // where the keys then go.

@@ -10,16 +10,13 @@
 #include <QWidget>
 #include <QtTest>
 
-using fixture::AddSampleRows;
 using fixture::Icon;
-using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
 
-// Menu client pixels: bands are 19 px, the separator 10 px; captions of icon rows start at 20.
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
-QPoint StripOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 1); }
-QPoint IconOf(int row) { return QPoint(8, (row <= 3 ? 19 * row : 86) + 8); }
+QPoint StripOf(int row) { return QPoint(40, sample::BandTop(row) + 1); }
+QPoint IconOf(int row) { return QPoint(8, sample::BandTop(row) + 8); }
 
 // Collects the regions the menu's client surface repaints.
 struct PaintSpy : QObject {
@@ -34,11 +31,11 @@ struct PaintSpy : QObject {
 
 }  // namespace
 
-class TestPointer : public QObject {
+class TestPointer : public QObject, fixture::SampleMenuTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { Start(); }
+    void cleanup() { Stop(); }
     void enteringRowsRaisesOnceAndHighlights();
     void stateSeenInsideMouseMove();
     void guardOnLastRowAfterBuildingAndHide();
@@ -58,26 +55,7 @@ private slots:
 
 private:
     void Open();
-    QWidget* client = nullptr;
-    std::unique_ptr<PicPopup> m;
-    Recorder r;
 };
-
-void TestPointer::init()
-{
-    QCursor::setPos(790, 590);
-    m = std::make_unique<PicPopup>();
-    r = Recorder();
-    AddSampleRows(*m);
-    m->BindEvents(&r);
-}
-
-void TestPointer::cleanup()
-{
-    m.reset();
-    client = nullptr;
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-}
 
 void TestPointer::Open()
 {

@@ -2,9 +2,9 @@
 // survive ShowOn inside any of their events, and the layer's own focus loss.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "PlainForm.h"
 
 #include "forms/Application_p.h"
-#include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include "forms/NativeWindow_p.h"
 
@@ -15,28 +15,7 @@
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
-
-namespace {
-
-// A plain decorated window, managed by the window manager where there is one.
-class Plain : public forms::Form {
-protected:
-    forms::FormDesign Design() const override
-    {
-        forms::FormDesign d;
-        d.caption = QStringLiteral("plain");
-        d.border = forms::BorderStyle::FixedSingle;
-        return d;
-    }
-    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface&) override
-    {
-        return std::make_unique<forms::ControlSet>();
-    }
-};
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
-
-}  // namespace
+using sample::CaptionOf;
 
 class TestPopupWindow : public QObject {
     Q_OBJECT
@@ -72,7 +51,7 @@ void TestPopupWindow::clickSurvivesShowOnInsideEvents()
     QFETCH(bool, onOther);
     PicPopup m;
     AddSampleRows(m);
-    Plain other;
+    sample::PlainForm other;
     other.Show();
     Recorder r;
     m.BindEvents(&r);
@@ -108,7 +87,7 @@ void TestPopupWindow::clickSurvivesShowOnInsideEvents()
 // For a managed window the band is its window manager state: asked on the live window.
 void TestPopupWindow::managedWindowChangesBandInPlace()
 {
-    Plain form;
+    sample::PlainForm form;
     form.Show();
     const int32_t handle = form.hWnd();
     forms::FormWindow* w = forms::Application::FromHandle(handle);

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using fixture::AddSampleRows;
+using sample::CaptionOf;
 
 namespace {
 
@@ -30,8 +31,6 @@ QPixmap Filled(int w, int h, qreal dpr = 1.0)
 }
 
 // Rows of the sample menu: band of 19 px, the caption 10 px below its top.
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
-
 }  // namespace
 
 class TestQtApi : public QObject {
@@ -193,7 +192,7 @@ void TestQtApi::slotMayUnbindAndDeleteTheAdapter()
     m.ShowMenu(3000, 1500);
     QWidget* client = sample::MenuClient(m);
     QVERIFY(client);
-    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(40, 86 + 10));
+    QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(4));
     QCOMPARE(clicks, 1);
     m.ShowMenu(3000, 1500);  // the menu carries on without a receiver
     m.HideMenu();

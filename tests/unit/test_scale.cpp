@@ -13,7 +13,6 @@
 #include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QProcess>
@@ -25,13 +24,11 @@
 #include <qpa/qplatformwindow.h>
 
 using fixture::AddSampleRows;
+using sample::CaptionOf;
 
 namespace {
 
 constexpr char kChildVariable[] = "PICPOPUP_SCALE_TEST_CHILD";
-
-// Menu client pixels: bands are 19 px, the separator 10 px; captions of icon rows start at 20.
-QPoint CaptionOf(int row) { return QPoint(40, (row <= 3 ? 19 * row : 86) + 10); }
 
 // Counts the paints of the menu's client surface.
 struct PaintCounter : QObject {
@@ -46,16 +43,6 @@ struct PaintCounter : QObject {
 // Where a logical coordinate of the window lands in device pixels: nearest, halves up, as the
 // window system fills and clips rectangles.
 int Device(int logical, qreal scale) { return static_cast<int>(std::floor(logical * scale + 0.5)); }
-
-// A pointer move straight to the client surface: at 1.25 the offscreen platform maps a window's
-// global position with a different rounding than the widget does, so QTest's moves, which go
-// through the global position, can land a row off.
-void MoveTo(QWidget* client, QPoint p)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(client->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(client, &move);
-}
 
 QRgb Colour(forms::ColorValue v) { return forms::ResolveColor(v).rgb(); }
 
@@ -108,7 +95,7 @@ void TestAtScale::ShowAndHover(const QList<int>& path, QImage& shown)
     QTRY_VERIFY(counter.paints > 0);
     for (int row : path) {
         const int before = counter.paints;
-        MoveTo(client, CaptionOf(row));
+        sample::SendMouse(client, QEvent::MouseMove, CaptionOf(row));
         QTRY_COMPARE(m.LastMenu, row);
         QTRY_VERIFY(counter.paints > before);
     }
@@ -154,7 +141,7 @@ void TestAtScale::linesAndFramesAreAsThickAsTheScale()
     QWidget* client = sample::MenuClient(m);
     QVERIFY(top && client);
     QVERIFY(QTest::qWaitForWindowExposed(top));
-    MoveTo(client, CaptionOf(2));
+    sample::SendMouse(client, QEvent::MouseMove, CaptionOf(2));
     QTRY_COMPARE(m.LastMenu, 2);
     QCoreApplication::processEvents();
     const qreal s = top->devicePixelRatioF();

@@ -4,15 +4,14 @@
 // on hover and back after the menu goes.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "PlainForm.h"
 
 #include "forms/Application_p.h"
-#include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QApplication>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
@@ -26,24 +25,9 @@
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
+using sample::CaptionOf;
 
 namespace {
-
-// A plain decorated window that the window manager manages, as a menu's owner.
-class Owner : public forms::Form {
-protected:
-    forms::FormDesign Design() const override
-    {
-        forms::FormDesign d;
-        d.caption = QStringLiteral("popup test owner");
-        d.border = forms::BorderStyle::FixedSingle;
-        return d;
-    }
-    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface&) override
-    {
-        return std::make_unique<forms::ControlSet>();
-    }
-};
 
 // A connection of our own: what the server holds, not what Qt believes.
 class X {
@@ -116,17 +100,6 @@ public:
 private:
     xcb_connection_t* c_;
 };
-
-QPoint CaptionOf(int row) { return QPoint(40, 19 * row + 10); }
-
-// Pointer events sent to the widget itself: QTest warps the X pointer for a move, and a warp
-// makes Weston's Xwayland crash.
-void Send(QWidget* w, QEvent::Type type, const QPoint& p, Qt::MouseButton button)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 }  // namespace
 
@@ -225,7 +198,7 @@ void TestPopupX11::managedOwnerGoesAbove()
 {
     if (!x->Has(x->Property32(x->Root(), "_NET_SUPPORTED"), "_NET_WM_STATE_ABOVE"))
         QSKIP("the window manager offers no _NET_WM_STATE_ABOVE");
-    Owner owner;
+    sample::PlainForm owner(QStringLiteral("popup test owner"));
     owner.Show();
     const int32_t h = owner.hWnd();
     const auto w = static_cast<xcb_window_t>(h);
@@ -256,7 +229,7 @@ void TestPopupX11::focusOnHoverAndBack()
     // sometimes reaches a window of ours and sometimes not.
     if (qgetenv("XSESSION_DESKTOP") == "weston")
         QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
-    Owner owner;
+    sample::PlainForm owner(QStringLiteral("popup test owner"));
     owner.Show();
     const auto ownerWin = static_cast<xcb_window_t>(owner.hWnd());
     forms::FormWindow* ownerWindow = forms::Application::FromHandle(owner.hWnd());
@@ -274,13 +247,13 @@ void TestPopupX11::focusOnHoverAndBack()
     QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
     QCOMPARE(x->Focus(), ownerWin);  // showing moves no focus
     QWidget* client = sample::MenuClient(m);
-    Send(client, QEvent::MouseMove, CaptionOf(1), Qt::NoButton);
+    sample::SendMouse(client, QEvent::MouseMove, CaptionOf(1));
     QTRY_COMPARE(x->Focus(), menuWin);
     QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
     if (how == QLatin1String("click"))
     {
-        Send(client, QEvent::MouseButtonPress, CaptionOf(1), Qt::LeftButton);
-        Send(client, QEvent::MouseButtonRelease, CaptionOf(1), Qt::LeftButton);
+        sample::SendMouse(client, QEvent::MouseButtonPress, CaptionOf(1));
+        sample::SendMouse(client, QEvent::MouseButtonRelease, CaptionOf(1));
     }
     else
         m.HideMenu();
