@@ -116,10 +116,12 @@ int32_t PicPopup::AccessiblePosition(const forms::Control& control)
 
 forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control)
 {
-    forms::AccessibleNode node = forms::DescribeControl(control);
+    // Asked for on every query a reader makes: a row or a separator is described here from
+    // nothing, and only any other control as the layer describes it.
     if (!forms::LoadedControls(*this))
-        return node;
+        return forms::DescribeControl(control);
     Controls& c = ui();
+    forms::AccessibleNode node;
     if (const int32_t i = RowOf(control); i >= 0) {
         node.role = forms::AccessibleRole::MenuItem;
         node.name = WithoutPadding(c.LBLmenu(i).Caption());
@@ -134,9 +136,10 @@ forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control
         node.pressable = true;
     } else if (const int32_t j = SeparatorOf(control); j >= 0) {
         node.role = forms::AccessibleRole::Separator;
-        node.name.clear();
         if (c.LineDown.Exists(j))
             node.also[0] = &c.LineDown(j);
+    } else {
+        return forms::DescribeControl(control);
     }
     return node;
 }
