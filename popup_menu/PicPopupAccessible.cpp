@@ -3,6 +3,7 @@
 #include "PicPopup_p.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -14,6 +15,15 @@ QString WithoutPadding(const QString& caption)
     while (last > first && caption.at(last - 1) == QLatin1Char(' '))
         --last;
     return caption.mid(first, last - first);
+}
+
+// The first index in [lo, hi) for which `before` is false (hi if none), by binary search:
+// `before` holds up to some index and not from there on.
+template <class Before>
+int32_t FirstNotBefore(int32_t lo, int32_t hi, Before before)
+{
+    const auto indexes = std::views::iota(lo, std::max(lo, hi));
+    return lo + static_cast<int32_t>(std::ranges::partition_point(indexes, before) - indexes.begin());
 }
 
 }  // namespace
@@ -28,30 +38,17 @@ int32_t PicPopup::FirstSeparator()
 int32_t PicPopup::RowsAbove(float top)
 {
     Controls& c = ui();
-    int32_t lo = 0, hi = static_cast<int32_t>(c.LBLmenu.UBound()) + 1;
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (c.LBLtop(mid).Top() < top)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    return FirstNotBefore(0, static_cast<int32_t>(c.LBLmenu.UBound()) + 1,
+                          [&](int32_t i) { return c.LBLtop(i).Top() < top; });
 }
 
 int32_t PicPopup::SeparatorsAbove(float top)
 {
     Controls& c = ui();
     const int32_t first = FirstSeparator();
-    int32_t lo = first, hi = static_cast<int32_t>(c.LineUP.UBound()) + 1;
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (c.LineUP(mid).Y1() - 60.0f < top)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo - first;
+    return FirstNotBefore(first, static_cast<int32_t>(c.LineUP.UBound()) + 1,
+                          [&](int32_t j) { return c.LineUP(j).Y1() - 60.0f < top; })
+        - first;
 }
 
 int32_t PicPopup::SeparatorPosition(int32_t j)
@@ -77,14 +74,8 @@ const forms::Control* PicPopup::AccessibleChild(int32_t position)
         return nullptr;
     Controls& c = ui();
     // The first row at or after the position: either it is there, or a separator is.
-    int32_t lo = 0, hi = static_cast<int32_t>(c.LBLmenu.UBound()) + 1;
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        if (RowPosition(mid) < position)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    const int32_t lo = FirstNotBefore(0, static_cast<int32_t>(c.LBLmenu.UBound()) + 1,
+                                      [&](int32_t i) { return RowPosition(i) < position; });
     if (lo <= c.LBLmenu.UBound() && RowPosition(lo) == position)
         return &c.LBLmenu(lo);
     const int32_t j = FirstSeparator() + (position - lo);
@@ -125,10 +116,12 @@ int32_t PicPopup::AccessiblePosition(const forms::Control& control)
 
 forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control)
 {
-    forms::AccessibleNode node = forms::DescribeControl(control);
+    // Asked for on every query a reader makes: a row or a separator is described here from
+    // nothing, and only any other control as the layer describes it.
     if (!forms::LoadedControls(*this))
-        return node;
+        return forms::DescribeControl(control);
     Controls& c = ui();
+    forms::AccessibleNode node;
     if (const int32_t i = RowOf(control); i >= 0) {
         node.role = forms::AccessibleRole::MenuItem;
         node.name = WithoutPadding(c.LBLmenu(i).Caption());
@@ -143,9 +136,10 @@ forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control
         node.pressable = true;
     } else if (const int32_t j = SeparatorOf(control); j >= 0) {
         node.role = forms::AccessibleRole::Separator;
-        node.name.clear();
         if (c.LineDown.Exists(j))
             node.also[0] = &c.LineDown(j);
+    } else {
+        return forms::DescribeControl(control);
     }
     return node;
 }
