@@ -55,14 +55,11 @@ int FontData::TextWidth(const QString& text) const
 {
     qreal width = 0;
     for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        // Controls, the soft hyphen and other scripts: the text engine decides, for the whole
-        // text, since it may shape, reorder or cut it as a whole.
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= advances_.size())
+        // A character the table does not cover: the text engine decides, for the whole text,
+        // since it may shape, reorder or cut it as a whole.
+        const qreal advance = TableAdvance(ch.unicode());
+        if (advance < 0)
             return metrics_.horizontalAdvance(text);
-        qreal& advance = advances_[u];
-        if (advance == 0)
-            advance = metricsF_.horizontalAdvance(ch);
         width += advance;
     }
     return qRound(width);
@@ -85,8 +82,7 @@ qsizetype FontData::VisiblePrefix(const QString& text, int pixels) const
         return n;
     // The text engine from here: a prefix twice as long each time until it covers the pixels.
     const auto cut = [&](qsizetype k) {
-        while (k < n && (text[k].isLowSurrogate() || text[k].category() == QChar::Mark_NonSpacing ||
-                         text[k].category() == QChar::Mark_SpacingCombining || text[k].category() == QChar::Mark_Enclosing))
+        while (k < n && (text[k].isLowSurrogate() || text[k].isMark()))
             ++k;
         return k;
     };
