@@ -115,9 +115,10 @@ void FontData::DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRec
     painter.setPen(fore);
     // Only what can show is laid out: a caption of a million characters in a window at most a
     // screen wide paints at the cost of the part inside the clip (and a glyph past it, for an
-    // antialiased edge that reaches back in).
+    // antialiased edge that reaches back in). A caption whose measured advance fits is all of it.
     const QRect clipRect = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & label : label;
-    const qsizetype shown = VisiblePrefix(caption, clipRect.right() - label.left() + 2);
+    const int visible = clipRect.right() - label.left() + 2;
+    const qsizetype shown = captionPixels <= visible ? caption.size() : VisiblePrefix(caption, visible);
     painter.drawText(QPointF(area.left(), area.top() + metrics_.ascent()),
                      shown >= caption.size() ? caption : caption.first(shown));
     if (clip)
