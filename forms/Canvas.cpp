@@ -2,6 +2,7 @@
 
 #include "forms/Dispatch_p.h"
 #include "forms/FormWindow_p.h"
+#include "forms/Keys_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QMouseEvent>
@@ -17,15 +18,6 @@ int16_t ButtonsOf(Qt::MouseButtons bs)
     if (bs & Qt::LeftButton) v |= 1;
     if (bs & Qt::RightButton) v |= 2;
     if (bs & Qt::MiddleButton) v |= 4;
-    return v;
-}
-
-int16_t ShiftOf(Qt::KeyboardModifiers m)
-{
-    int16_t v = 0;
-    if (m & Qt::ShiftModifier) v |= 1;
-    if (m & Qt::ControlModifier) v |= 2;
-    if (m & Qt::AltModifier) v |= 4;
     return v;
 }
 
