@@ -60,18 +60,12 @@ void Filter(QAccessibleEvent* event)
     Forward(event);
 }
 
-AccessibleSource* SourceOf(const QWidget* widget)
-{
-    auto* window = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
-    return window && window->Owner() ? dynamic_cast<AccessibleSource*>(window->Owner()) : nullptr;
-}
-
 QAccessibleInterface* Factory(const QString& key, QObject* object)
 {
     (void)key;
     if (auto* window = dynamic_cast<FormWindow*>(object)) {
         AccessibleRole role = AccessibleRole::Window;
-        if (AccessibleSource* source = SourceOf(window))
+        if (AccessibleSource* source = AccessibleSourceOf(window))
             role = source->AccessibleWindowRole();
         return new AccessibleWindow(window, ToQtRole(role));
     }
@@ -81,6 +75,12 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
 }
 
 }  // namespace
+
+AccessibleSource* AccessibleSourceOf(const QWidget* widget)
+{
+    auto* window = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;
+    return window && window->Owner() ? dynamic_cast<AccessibleSource*>(window->Owner()) : nullptr;
+}
 
 void InstallAccessibility()
 {
@@ -95,7 +95,7 @@ void InstallAccessibility()
 QAccessibleInterface* AccessibleInterfaceOf(const Control& control)
 {
     DisplayList& list = DisplayList::Of(control);
-    AccessibleSource* source = SourceOf(list.Host());
+    AccessibleSource* source = AccessibleSourceOf(list.Host());
     if (!source)
         return nullptr;
     int32_t position = -1;
@@ -123,7 +123,7 @@ bool RedirectFocus(QObject* focused, QAccessibleInterface*& target)
     auto* widget = qobject_cast<QWidget*>(focused);
     if (!widget || !AccessibleClient::Hidden(widget))
         return false;
-    if (AccessibleSource* source = SourceOf(widget)) {
+    if (AccessibleSource* source = AccessibleSourceOf(widget)) {
         const Control* c = nullptr;
         Dispatch("accessibility", [&] { c = source->AccessibleFocus(); });
         if (c)

@@ -5,9 +5,11 @@
 class QAccessibleEvent;
 class QAccessibleInterface;
 class QObject;
+class QWidget;
 
 namespace forms {
 
+class AccessibleSource;
 class Control;
 
 // Gives forms, their client surfaces and their windowless controls the accessible interfaces
@@ -22,6 +24,10 @@ void NotifyAccessibleFocus(const Control& control);
 // The interface of a windowless control its form exposes, made on first use and deleted with the
 // control; null for a control its form does not expose.
 QAccessibleInterface* AccessibleInterfaceOf(const Control& control);
+
+// What tells assistive technologies about the widget's form: the form of its window, if it offers
+// that; null for a window being unloaded.
+AccessibleSource* AccessibleSourceOf(const QWidget* widget);
 
 // What a focus event on `focused` is announced as: the object itself (returns false), or, for a
 // widget hidden from assistive technologies, its window's focused windowless child (`target`,

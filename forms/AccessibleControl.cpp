@@ -1,5 +1,6 @@
 #include "forms/AccessibleControl_p.h"
 
+#include "forms/Accessibility_p.h"
 #include <picpopup/forms/AccessibleSource.h>
 #include "forms/Control_p.h"
 #include "forms/Dispatch_p.h"
@@ -52,8 +53,7 @@ FormWindow* AccessibleControl::Window() const
 
 AccessibleSource* AccessibleControl::Source() const
 {
-    FormWindow* w = Window();
-    return w && w->Owner() ? dynamic_cast<AccessibleSource*>(w->Owner()) : nullptr;
+    return AccessibleSourceOf(surface_);
 }
 
 // A control of a window being unloaded is gone for assistive technologies already.
@@ -64,7 +64,7 @@ bool AccessibleControl::isValid() const
 
 bool AccessibleControl::Describe(AccessibleNode& node) const
 {
-    AccessibleSource* source = isValid() ? Source() : nullptr;
+    AccessibleSource* source = control_ ? Source() : nullptr;  // isValid(), without asking twice
     if (!source)
         return false;
     bool ok = false;

@@ -23,8 +23,7 @@ bool AccessibleWindow::isValid() const
 
 AccessibleSource* AccessibleWindow::Source() const
 {
-    FormWindow* w = Window();
-    return w && w->Owner() ? dynamic_cast<AccessibleSource*>(w->Owner()) : nullptr;
+    return AccessibleSourceOf(Window());
 }
 
 QList<QWidget*> AccessibleWindow::Widgets() const

@@ -23,12 +23,6 @@ std::vector<FormWindow*>& Registry()
 
 bool quitWhenNoneLoaded = false;
 
-// Wayland cannot place the menu: use XWayland when there is one.
-void ChoosePlatform()
-{
-    PreferXWayland();
-}
-
 // Qt's own -platform option (or --platform) names the platform as well as QT_QPA_PLATFORM does.
 bool PlatformOnCommandLine(int argc, char** argv)
 {
@@ -81,7 +75,8 @@ void SetQuitWhenNoFormLoaded(bool on)
 int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,
         const ArgumentCheck& checkArguments)
 {
-    ChoosePlatform();
+    // Wayland cannot place the menu: use XWayland when there is one.
+    PreferXWayland();
     const char* name = (argc > 0 && argv[0]) ? argv[0] : "program";
     if (!HaveDisplay(argc, argv)) {
         std::fprintf(stderr, "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", name);

@@ -2,6 +2,7 @@
 
 #include "forms/Dispatch_p.h"
 #include "forms/FormWindow_p.h"
+#include "forms/Keys_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QMouseEvent>
@@ -20,15 +21,6 @@ int16_t ButtonsOf(Qt::MouseButtons bs)
     return v;
 }
 
-int16_t ShiftOf(Qt::KeyboardModifiers m)
-{
-    int16_t v = 0;
-    if (m & Qt::ShiftModifier) v |= 1;
-    if (m & Qt::ControlModifier) v |= 2;
-    if (m & Qt::AltModifier) v |= 4;
-    return v;
-}
-
 }  // namespace
 
 Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window), list_(this)
@@ -43,8 +35,10 @@ std::optional<Canvas::Pointer> Canvas::SurfacePointer(const QMouseEvent& e) cons
     const Pointer p{e.position().toPoint(), ButtonsOf(move ? e.buttons() : Qt::MouseButtons(e.button())),
                     ShiftOf(e.modifiers())};
     // A press a windowed control passed on (a button ignores the right button) is not a press on
-    // the surface.
-    if ((!move && p.button == 0) || !window_.Owner() || childAt(p.pos))
+    // the surface. The window system still delivers input queued before the window was hidden (a
+    // fast second click, the second half of a double click): a hidden surface raises nothing,
+    // neither for its controls nor for the form.
+    if ((!move && p.button == 0) || !window_.Owner() || !isVisible() || childAt(p.pos))
         return std::nullopt;
     return p;
 }

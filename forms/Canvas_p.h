@@ -34,8 +34,8 @@ private:
         int16_t shift;
     };
     // The event as the surface takes it; none when it is not the surface's: the window is
-    // being unloaded, the pointer is over a windowed control, or a press or release is of a
-    // button the layer does not know.
+    // being unloaded or hidden, the pointer is over a windowed control, or a press or release is
+    // of a button the layer does not know.
     std::optional<Pointer> SurfacePointer(const QMouseEvent& e) const;
 
     FormWindow& window_;

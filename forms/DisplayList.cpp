@@ -150,14 +150,8 @@ float TwipsY(const QPoint& p, const Control& c) { return PixelsToTwipsY(p.y() - 
 
 }  // namespace
 
-// The window system still delivers input queued before a window was hidden (a fast second click,
-// the second half of a double click): a hidden surface takes it and raises nothing.
-bool DisplayList::HostHidden() const { return host_ && !host_->isVisible(); }
-
 void DisplayList::PointerMove(const QPoint& p, int16_t buttons, int16_t shift)
 {
-    if (HostHidden())
-        return;
     if (buttons == 0)
         captured_ = nullptr;
     Control* target = captured_ ? captured_ : HitTest(p);
@@ -168,8 +162,6 @@ void DisplayList::PointerMove(const QPoint& p, int16_t buttons, int16_t shift)
 
 bool DisplayList::PointerPress(const QPoint& p, int16_t button, int16_t shift)
 {
-    if (HostHidden())
-        return true;  // consumed: the form's surface does not get it either
     // A second button pressed while one is held goes to the control that has the pointer.
     Control* target = captured_ ? captured_ : HitTest(p);
     if (!target)
@@ -183,7 +175,7 @@ bool DisplayList::PointerPress(const QPoint& p, int16_t button, int16_t shift)
 void DisplayList::PointerRelease(const QPoint& p, int16_t button, int16_t shift)
 {
     Control* target = captured_;
-    if (!target || HostHidden())
+    if (!target)
         return;
     const PointerHandlers* handlers = target->handlers_;
     const int16_t index = target->index_;

@@ -37,7 +37,6 @@ public:
     void Invalidate(const QRect& pixels) const;
 
     // Pointer routing with capture: a press captures the pressed control until the release.
-    // A hidden host takes pointer input and routes none of it.
     void PointerMove(const QPoint& p, int16_t buttons, int16_t shift);
     // Returns false when the press met no control (the form's own surface gets it then).
     bool PointerPress(const QPoint& p, int16_t button, int16_t shift);
@@ -62,7 +61,6 @@ private:
     static int32_t BandOf(int y);
 
     void Unlist(Control& c);
-    bool HostHidden() const;
 
     QWidget* host_;
     std::vector<std::vector<Control*>> bands_;

@@ -55,14 +55,11 @@ int FontData::TextWidth(const QString& text) const
 {
     qreal width = 0;
     for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        // Controls, the soft hyphen and other scripts: the text engine decides, for the whole
-        // text, since it may shape, reorder or cut it as a whole.
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u >= advances_.size())
+        // A character the table does not cover: the text engine decides, for the whole text,
+        // since it may shape, reorder or cut it as a whole.
+        const qreal advance = TableAdvance(ch.unicode());
+        if (advance < 0)
             return metrics_.horizontalAdvance(text);
-        qreal& advance = advances_[u];
-        if (advance == 0)
-            advance = metricsF_.horizontalAdvance(ch);
         width += advance;
     }
     return qRound(width);
@@ -85,8 +82,7 @@ qsizetype FontData::VisiblePrefix(const QString& text, int pixels) const
         return n;
     // The text engine from here: a prefix twice as long each time until it covers the pixels.
     const auto cut = [&](qsizetype k) {
-        while (k < n && (text[k].isLowSurrogate() || text[k].category() == QChar::Mark_NonSpacing ||
-                         text[k].category() == QChar::Mark_SpacingCombining || text[k].category() == QChar::Mark_Enclosing))
+        while (k < n && (text[k].isLowSurrogate() || text[k].isMark()))
             ++k;
         return k;
     };
@@ -119,9 +115,10 @@ void FontData::DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRec
     painter.setPen(fore);
     // Only what can show is laid out: a caption of a million characters in a window at most a
     // screen wide paints at the cost of the part inside the clip (and a glyph past it, for an
-    // antialiased edge that reaches back in).
+    // antialiased edge that reaches back in). A caption whose measured advance fits is all of it.
     const QRect clipRect = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & label : label;
-    const qsizetype shown = VisiblePrefix(caption, clipRect.right() - label.left() + 2);
+    const int visible = clipRect.right() - label.left() + 2;
+    const qsizetype shown = captionPixels <= visible ? caption.size() : VisiblePrefix(caption, visible);
     painter.drawText(QPointF(area.left(), area.top() + metrics_.ascent()),
                      shown >= caption.size() ? caption : caption.first(shown));
     if (clip)

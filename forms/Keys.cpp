@@ -24,4 +24,13 @@ int16_t KeyCodeOf(int qtKey)
     return 0;
 }
 
+int16_t ShiftOf(Qt::KeyboardModifiers m)
+{
+    int16_t v = 0;
+    if (m & Qt::ShiftModifier) v |= 1;
+    if (m & Qt::ControlModifier) v |= 2;
+    if (m & Qt::AltModifier) v |= 4;
+    return v;
+}
+
 }  // namespace forms

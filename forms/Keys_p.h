@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <cstdint>
 
 namespace forms {
@@ -20,5 +21,7 @@ enum KeyCode : int16_t {
 // The platform's code of a Qt key: the named keys above, letters as upper case A-Z, digits 0-9;
 // 0 for any other key.
 int16_t KeyCodeOf(int qtKey);
+// The shift state of keyboard and pointer events: 1 Shift, 2 Ctrl, 4 Alt.
+int16_t ShiftOf(Qt::KeyboardModifiers m);
 
 }  // namespace forms

@@ -34,9 +34,7 @@ private:
         int16_t code = KeyCodeOf(e.key());
         if (code == 0)
             return false;
-        const Qt::KeyboardModifiers m = e.modifiers();
-        const int16_t shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-                                                   | (m & Qt::AltModifier ? 4 : 0));
+        const int16_t shift = ShiftOf(e.modifiers());
         Dispatch("KeyDown", [&] { box_.KeyDown(code, shift); });
         return code == 0;
     }
