@@ -3,7 +3,6 @@
 #include "PicPopup_p.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace {
 
@@ -19,11 +18,18 @@ QString WithoutPadding(const QString& caption)
 
 // The first index in [lo, hi) for which `before` is false (hi if none), by binary search:
 // `before` holds up to some index and not from there on.
+// (A loop of its own: clang with this standard library refuses ranges over iota views.)
 template <class Before>
 int32_t FirstNotBefore(int32_t lo, int32_t hi, Before before)
 {
-    const auto indexes = std::views::iota(lo, std::max(lo, hi));
-    return lo + static_cast<int32_t>(std::ranges::partition_point(indexes, before) - indexes.begin());
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 }  // namespace
