@@ -42,6 +42,15 @@ QPoint ToLogical(const QPoint& device, const QScreen& screen)
     return origin + QPoint(Nearest((device.x() - native.x()) / f), Nearest((device.y() - native.y()) / f));
 }
 
+// The screen whose native rectangle holds the device point, or the primary one.
+const QScreen* ScreenAtDevice(const QPoint& device)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QPlatformScreen* platform = primary ? primary->handle() : nullptr;
+    const QPlatformScreen* under = platform ? platform->screenForPosition(device) : nullptr;
+    return under && under->screen() ? under->screen() : primary;
+}
+
 }  // namespace
 
 bool ReadCursor(QPoint& logical)
@@ -57,8 +66,7 @@ bool ReadCursor(QPoint& logical)
         return true;
     }
     const QPoint device = cursor->pos();
-    const QPlatformScreen* under = platform->screenForPosition(device);
-    const QScreen* screen = under && under->screen() ? under->screen() : primary;
+    const QScreen* screen = ScreenAtDevice(device);
     logical = ToLogical(device, *screen);
     lastCursor = CursorReading{logical, device, screen};
     return true;
@@ -80,6 +88,23 @@ QPoint DevicePointFor(const QPoint& logical)
             device.setY(lastCursor.device.y());
     }
     return device;
+}
+
+std::optional<QRect> LogicalFrame(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    const QPlatformWindow* platform = handle ? handle->handle() : nullptr;
+    if (!platform || !window.isVisible())
+        return std::nullopt;
+    const QPoint client = platform->geometry().topLeft();
+    const QScreen* screen = ScreenAtDevice(client);
+    if (!screen)
+        return std::nullopt;
+    const QMargins native = (window.windowFlags() & Qt::FramelessWindowHint) ? QMargins() : platform->frameMargins();
+    const qreal f = screen->devicePixelRatio();
+    const QMargins frame(Nearest(native.left() / f), Nearest(native.top() / f), Nearest(native.right() / f),
+                         Nearest(native.bottom() / f));
+    return QRect(ToLogical(client, *screen), window.size()).marginsAdded(frame);
 }
 
 void PlaceOnDevicePixel(QWidget& window, const QPoint& device)

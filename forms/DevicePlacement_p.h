@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +23,11 @@ bool ReadCursor(QPoint& logical);
 // The device pixel, in the window system's coordinates, for a window corner at that logical
 // point.
 QPoint DevicePointFor(const QPoint& logical);
+
+// A shown top-level window's frame (the window itself if it is frameless) in logical pixels,
+// its corner and frame read from its native window on the monitor that holds it; none while it
+// has no native window or is hidden.
+std::optional<QRect> LogicalFrame(const QWidget& window);
 
 // Moves a shown or hidden top-level window so that its corner is on that device pixel, keeping
 // its size; does nothing while it has no native window or is there already.

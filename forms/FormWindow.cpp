@@ -158,9 +158,19 @@ void FormWindow::setBackColor(ColorValue v)
 
 QRect FormWindow::OuterPixels() const
 {
-    if (windowFlags() & Qt::FramelessWindowHint)
-        return geometry();
-    return frameGeometry();
+    QRect outer = (windowFlags() & Qt::FramelessWindowHint) ? geometry() : frameGeometry();
+    // Qt converts a native position and frame with the screen it had for the window when they
+    // arrived. A window that appears on a monitor of another scale before Qt has it on that
+    // monitor keeps a logical position in the other monitor's pixels (off by its distance from
+    // the monitor's corner) and a frame of the other scale, until it next moves. The native
+    // window, read on the monitor that holds it, says where the window is; a pixel of rounding
+    // apart, Qt's own figure stands.
+    if (const auto frame = LogicalFrame(*this)) {
+        const auto apart = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() > 2; };
+        if (apart(frame->topLeft(), outer.topLeft()) || apart(frame->bottomRight(), outer.bottomRight()))
+            outer = *frame;
+    }
+    return outer;
 }
 
 void FormWindow::MoveOuter(const QPoint& topLeft)
