@@ -1,5 +1,8 @@
 #include "StressBench.h"
 
+#include "Fail.h"
+#include "Probes.h"
+
 #include "Form1.h"
 #include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
@@ -9,8 +12,8 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QRandomGenerator>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -24,26 +27,24 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-struct PaintCount : QObject {
-    int count = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(o, e);
-    }
-};
+// Every wait has a deadline, and one that passes ends the run with what it saw: a paint that never
+// came is no figure.
+void WaitForPaintOrFail(const bench::PaintProbe& probe, int before, const std::string& what)
+{
+    if (!bench::WaitForPaint(probe, before))
+        bench::Fail(what + ": no paint within the deadline");
+}
 
-// Runs the event loop until the watched widget has painted once more (or 60 s have passed).
-bool WaitForPaint(const PaintCount& probe, int before)
+// Until the window is on the screen and active: a window manager that activates a just-mapped
+// window after the menu has opened takes the focus from the menu, which then closes.
+void WaitUntilActive(QWidget* window, const std::string& what)
 {
     const auto start = Clock::now();
-    while (probe.count == before) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (probe.count == before && Ms(start, Clock::now()) > 60000)
-            return false;
+    while (!(window->windowHandle() && window->windowHandle()->isExposed() && window->isActiveWindow())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (Ms(start, Clock::now()) > 20000)
+            bench::Fail(what + ": the window was not shown and activated within the deadline");
     }
-    return true;
 }
 
 double Median(std::vector<double> v)
@@ -77,26 +78,35 @@ QWidget* ClientOf(PicPopup& m) { return &forms::Application::FromHandle(m.hWnd()
 // line is added, selected and scrolled into view; timed until the list has repainted.
 std::vector<double> LogLineCost(int lines, int samples)
 {
+    const std::string what = "event log at " + std::to_string(lines) + " lines";
     Form1 form;
     form.Show();
     Form1::Controls* c = forms::LoadedControls(form);
     for (int i = 0; i < lines; ++i)
         c->LST.AddItem(QStringLiteral("MouseMove on %1").arg(i % 5));
     c->LST.setListIndex(c->LST.NewIndex());
+    QWidget* formWindow = forms::Application::FromHandle(form.hWnd());
+    WaitUntilActive(formWindow, what);
     PicPopup* menu = form.Menu();
-    menu->ShowMenu(0, 0);
     QWidget* client = ClientOf(*menu);
-    QWidget* viewport = forms::Application::FromHandle(form.hWnd())->findChild<QTableWidget*>()->viewport();
-    PaintCount probe;
+    bench::PaintProbe menuProbe;
+    client->installEventFilter(&menuProbe);
+    menu->ShowMenu(0, 0);
+    WaitForPaintOrFail(menuProbe, 0, what + ", the menu's first paint");
+    client->removeEventFilter(&menuProbe);
+    QWidget* viewport = formWindow->findChild<QTableWidget*>()->viewport();
+    bench::PaintProbe probe;
     viewport->installEventFilter(&probe);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
     std::vector<double> out;
     for (int i = 0; i < samples + 2; ++i) {
         const int before = probe.count;
+        const int32_t count = c->LST.ListCount();
         const auto t0 = Clock::now();
         SendMove(client, QPoint(40, 19 * (i % 2) + 10));
-        WaitForPaint(probe, before);
+        if (c->LST.ListCount() != count + 1)
+            bench::Fail(what + ": a hover onto another row added " + std::to_string(c->LST.ListCount() - count) +
+                        " line(s) instead of one (the menu is " + (menu->Visible() ? "shown" : "hidden") + ")");
+        WaitForPaintOrFail(probe, before, what + ", the list's repaint after a new line");
         const auto t1 = Clock::now();
         if (i >= 2)  // the first two lines warm up
             out.push_back(Ms(t0, t1));
@@ -124,16 +134,16 @@ void CaptionCost(const QString& caption, CaptionCosts& costs)
     // Shown, the row is clipped to the window, whose width is limited to the screen.
     forms::LoadedControls(m);
     QWidget* client = ClientOf(m);
-    PaintCount probe;
+    bench::PaintProbe probe;
     client->installEventFilter(&probe);
     t0 = Clock::now();
     m.ShowMenu(0, 0);
-    WaitForPaint(probe, 0);
+    WaitForPaintOrFail(probe, 0, "a long caption's first show");
     costs.show.push_back(Ms(t0, Clock::now()));
     const int before = probe.count;
     t0 = Clock::now();
     client->update();
-    WaitForPaint(probe, before);
+    WaitForPaintOrFail(probe, before, "a long caption's repaint");
     costs.repaint.push_back(Ms(t0, Clock::now()));
     client->removeEventFilter(&probe);
     m.DestroyMenu();
