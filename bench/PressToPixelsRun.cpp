@@ -1,6 +1,6 @@
 // The press-to-pixels run on xcb. One plain Qt window is the surface the user presses on; its
-// right press shows the menu at the cursor, as the demo does (PicPopup::ShowMenu at the cursor,
-// QMenu::popup at QCursor::pos()).
+// right press shows the menu at the press's point on the screen, the same point for both menus
+// (PicPopup::ShowMenu and QMenu::popup, both given the point).
 //
 // Where the clock stops: the first moment at which the DAMAGE reports that arrived after the menu
 // began to paint cover the menu's whole rectangle on the screen (its X window as the server
@@ -83,7 +83,7 @@ void SettleWithServer()
 // The window the user presses on: a flat fill, and the right press calls the menu's show.
 class Host : public QWidget {
 public:
-    std::function<void()> onRightPress;
+    std::function<void(const QPoint& global)> onRightPress;
     Clock::time_point pressedAt;
     int presses = 0;
     int paints = 0;
@@ -104,7 +104,7 @@ protected:
         pressedAt = Clock::now();
         ++presses;
         if (onRightPress)
-            onRightPress();
+            onRightPress(e->globalPosition().toPoint());
     }
 };
 
@@ -219,7 +219,7 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             usleep(2000);
         }
-        host_.onRightPress = [&m] { m.ShowAtCursor(); };
+        host_.onRightPress = [&m](const QPoint& global) { m.ShowAt(global); };
         const int presses = host_.presses;
         const int serverPresses = serverPresses_.count;
         const size_t from = watch_.Count();

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
@@ -30,7 +29,9 @@ public:
     virtual const char* Name() const = 0;
     virtual void Build(int n) = 0;  // timed: create the menu and add n rows
     virtual void Show() = 0;        // timed together with the wait for the first paint
-    virtual void ShowAtCursor() = 0;  // as a program's right press shows it (press to pixels)
+    // As a program's right press shows it (press to pixels): at the press's own point on the
+    // screen, in pixels, which the press event carries; neither menu asks the server for it.
+    virtual void ShowAt(const QPoint& global) = 0;
     virtual void Hide() = 0;
     virtual void Destroy() = 0;
     // After Build: the widget that paints the rows and takes the pointer.
@@ -55,7 +56,7 @@ public:
         n_ = n;
     }
     void Show() override { menu_->ShowMenu(0, 0); }
-    void ShowAtCursor() override { menu_->ShowMenu(-1, -1); }
+    void ShowAt(const QPoint& global) override { menu_->ShowMenu(global); }
     void Hide() override { menu_->HideMenu(); }
     void Destroy() override
     {
@@ -118,7 +119,7 @@ public:
             menu_->addAction(icon_, QStringLiteral("Item %1").arg(i));
     }
     void Show() override { menu_->popup(QPoint(0, 0)); }
-    void ShowAtCursor() override { menu_->popup(QCursor::pos()); }
+    void ShowAt(const QPoint& global) override { menu_->popup(global); }
     void Hide() override { menu_->hide(); }
     void Destroy() override
     {

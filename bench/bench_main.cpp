@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     if (!pressNote.empty())
         std::printf("press to pixels: %s\n", pressNote.c_str());
     else if (res.data.count(bench::kPressColdMeasure))
-        std::puts("press to pixels: an XTest right press on a plain window that shows the menu at the cursor, to "
+        std::puts("press to pixels: an XTest right press on a plain window that shows the menu at the press's point, to "
                   "the DAMAGE report that completes the menu's rectangle on the screen after its first paint");
     if (!opt.sizes.empty())
         std::printf("hover: rows spread over the first %d rows (which both menus show), or rows 2 and 3 for the next "
