@@ -76,6 +76,10 @@ run_step() {
   fi
 }
 
+# A fresh clone runs the README's commands as written only if each script has its run bit;
+# everything below calls them through bash, so it would never notice a missing one.
+run_step "run bits (scripts/check_run_bits.sh)" bash scripts/check_run_bits.sh
+
 # The README's run command, first: on a fresh machine this is also the first
 # start of the window manager, where a window mapped too early used to be lost.
 run_step "run command (scripts/run.sh --headless)" bash scripts/run.sh --headless

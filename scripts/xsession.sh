@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # shellcheck shell=bash
 # Source this file to get a private X session: a virtual X server with a real
 # window manager on it, which the window tests and the headless demo run need.
@@ -19,6 +20,12 @@
 # depth (default 1280x1024x24). Both functions may be called again
 # harmlessly. Installing a trap that calls xsession_stop is left to the
 # caller, who knows its own exit paths.
+
+# Run rather than sourced, it could only start a session that ends with it.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  echo "usage: source scripts/xsession.sh; xsession_start [$(sed -n 's/^xsession_desktops() { echo \(.*\); }$/\1/p' "$0" | tr ' ' '|')]" >&2
+  exit 2
+fi
 
 XSESSION_XVFB_PID=${XSESSION_XVFB_PID:-}
 XSESSION_WM_PID=${XSESSION_WM_PID:-}
