@@ -8,11 +8,14 @@
 #   - the desktop entry and the AppStream metadata as installed pass their validators;
 #   - unpacked with dpkg -x into a scratch root, the installed picpopup-demo --version answers,
 #     without a display.
-# Prints each package's control fields and contents. Exits non-zero on the first failure.
+# Installs what it needs first (scripts/deps.sh package: CPack's dpkg-dev and file, lintian, the
+# validators). Prints each package's control fields and contents. Exits non-zero on the first
+# failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+bash scripts/deps.sh package
 dir=build-pkg
 
 die() { echo "package.sh: $*" >&2; exit 1; }

@@ -32,7 +32,7 @@ if [[ $headless == no ]]; then
   exec "$demo"
 fi
 
-bash scripts/deps.sh test
+bash scripts/deps.sh headless
 bash scripts/build.sh build
 
 # shellcheck source=scripts/xsession.sh
