@@ -4,6 +4,7 @@
 #include "forms/DevicePlacement_p.h"
 #include "forms/DialogFrame_p.h"
 #include "forms/Dispatch_p.h"
+#include "forms/Modality_p.h"
 #include <picpopup/forms/Screen.h>
 #include "forms/X11Hints_p.h"
 
@@ -292,6 +293,15 @@ void FormWindow::SetTopmost(bool topmost)
     // request while it is mapped, the state property before it maps.
     overrideWindowFlags(wanted);
     windowHandle()->setFlags(wanted);
+}
+
+bool FormWindow::event(QEvent* e)
+{
+    // A modal dialog of the program must not shut the menus out: one shown from the dialog, or
+    // while the dialog blocks the window it belongs to, takes its hover and click as Qt's popups do.
+    if (e->type() == QEvent::WindowBlocked && popup_ && windowHandle())
+        KeepPopupUnblocked(*windowHandle());
+    return QWidget::event(e);
 }
 
 void FormWindow::setVisible(bool visible)

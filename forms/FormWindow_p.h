@@ -68,6 +68,7 @@ public:
     int32_t Handle();
 
 protected:
+    bool event(QEvent* e) override;
     void setVisible(bool visible) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
