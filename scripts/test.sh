@@ -32,14 +32,27 @@ bash scripts/build.sh build-asan -DPICPOPUP_SANITIZE=ON
 passed=0
 failed=0
 skipped=0
+# Every skipped case of the whole run, "where: what: why", listed again before the summary.
+skip_notes=()
+
+# note_skip <where> <what> <why>: counts one skipped case and says which and why.
+note_skip() {
+  local note="$1: $2: ${3:-(no reason given)}"
+  echo "test.sh: skipped $note"
+  skip_notes+=("$note")
+  skipped=$(( skipped + 1 ))
+}
 
 # run_ctest <builddir> [ctest args...]: runs its tests and adds their counts to
-# the totals.
+# the totals. A skipped case counts once, as skipped: a test that ctest skipped (its script
+# exited 77) once per reason it printed, and each QtTest case that called QSKIP, also in a
+# program that otherwise passed; a program whose every case skipped does not count as passed.
 run_ctest() {
-  local dir=$1 log rc=0 line total fails skips
+  local dir=$1 log rc=0 line total fails where kind name why empties=0
   shift
   log=$(mktemp)
-  echo "=== ctest in $dir $*"
+  where="$dir${*:+ $*}${XSESSION_DESKTOP:+ on $XSESSION_DESKTOP}"
+  echo "=== ctest in $where"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log" || rc=$?
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [[ -z $line ]]; then
@@ -51,11 +64,27 @@ run_ctest() {
   fi
   fails=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
   total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-  # ctest counts skipped tests as passed; they are listed as "(Skipped)".
-  skips=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log" || true)
-  passed=$(( passed + total - fails - skips ))
+  # ctest counts the tests it skipped as passed and lists them as "(Skipped)", without their
+  # output; the output, and with it each skip's reason, is in the log of its last run.
+  local -A ctest_skipped=() ctest_failed=() reasons=()
+  while read -r name; do ctest_skipped[$name]=1; done < <(
+    sed -nE 's/^[[:space:]]+[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")
+  while read -r name; do ctest_failed[$name]=1; done < <(
+    awk '/^The following tests FAILED:/ { on = 1; next }
+         on && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+[0-9]+ - /, ""); sub(/ \([^()]*\)$/, ""); print; next }
+         { on = 0 }' "$log")
+  while IFS=$'\t' read -r kind name why; do
+    case $kind in
+      skip) note_skip "$where" "$name" "$why"; reasons[$name]=1 ;;
+      # Every case of this QtTest program skipped: it passed nothing.
+      empty) [[ -n ${ctest_skipped[$name]:-} || -n ${ctest_failed[$name]:-} ]] || empties=$(( empties + 1 )) ;;
+    esac
+  done < <(bash scripts/ctest_skips.sh "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true)
+  for name in "${!ctest_skipped[@]}"; do
+    [[ -n ${reasons[$name]:-} ]] || note_skip "$where" "$name" "(it exited with the skip status and printed no reason)"
+  done
+  passed=$(( passed + total - fails - ${#ctest_skipped[@]} - empties ))
   failed=$(( failed + fails ))
-  skipped=$(( skipped + skips ))
   if [[ $rc -ne 0 && $fails -eq 0 ]]; then
     echo "test.sh: ctest in $dir exited with status $rc" >&2
     failed=$(( failed + 1 ))
@@ -109,9 +138,8 @@ for desktop in metacity xfwm4 weston; do
   echo "=== window tests on $desktop"
   why=$(mktemp)
   if ! xsession_start "$desktop" 2>"$why"; then
-    echo "test.sh: desktop $desktop skipped: it could not start:" >&2
     cat "$why" >&2
-    skipped=$(( skipped + 1 ))
+    note_skip "window tests" "desktop $desktop" "it could not start: $(tail -n 1 "$why")"
     rm -f "$why"
     xsession_stop
     continue
@@ -139,6 +167,10 @@ fi
 # --- Debian packages: built, checked by lintian, unpacked, and the unpacked demo run.
 run_step "Debian packages (scripts/package.sh)" bash scripts/package.sh
 
+if [[ ${#skip_notes[@]} -gt 0 ]]; then
+  echo "Skipped (${#skip_notes[@]}):"
+  printf '  %s\n' "${skip_notes[@]}"
+fi
 summary="$passed passed, $failed failed"
 [[ $skipped -gt 0 ]] && summary+=", $skipped skipped"
 echo "$summary"
