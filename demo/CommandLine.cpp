@@ -1,7 +1,11 @@
 #include "CommandLine.h"
 
+#include "forms/Application_p.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
 #include <cstdio>
 
 #ifndef PICPOPUP_VERSION
@@ -39,6 +43,33 @@ QString Quoted(const QStringList& items)
         quoted << QLatin1Char('\'') + item + QLatin1Char('\'');
     return quoted.join(QLatin1String(", "));
 }
+
+// Qt 6's own options on X11, as QGuiApplication, QApplication, QCoreApplication and the xcb
+// platform take them out of the command line (also spelt with two dashes).
+enum class Value {
+    None,        // a switch
+    Next,        // the next word, taken even when there is none
+    IfFollowed,  // the next word; the option alone at the end is left, as Qt leaves it
+};
+struct QtOption {
+    const char* name;
+    Value value;
+    bool joined;  // also -name=value
+};
+constexpr QtOption kQtOptions[] = {
+    {"-platform", Value::Next, false},        {"-platformpluginpath", Value::Next, false},
+    {"-platformtheme", Value::Next, false},   {"-plugin", Value::Next, false},
+    {"-qwindowgeometry", Value::Next, false}, {"-geometry", Value::Next, false},
+    {"-qwindowtitle", Value::Next, false},    {"-title", Value::Next, false},
+    {"-qwindowicon", Value::Next, false},     {"-icon", Value::Next, false},
+    {"-session", Value::IfFollowed, false},   {"-style", Value::IfFollowed, true},
+    {"-stylesheet", Value::IfFollowed, true}, {"-qmljsdebugger", Value::IfFollowed, true},
+    {"-display", Value::IfFollowed, false},   {"-name", Value::IfFollowed, false},
+    {"-visual", Value::IfFollowed, false},    {"-reverse", Value::None, false},
+    {"-testability", Value::None, false},     {"-widgetcount", Value::None, false},
+    {"-nograb", Value::None, false},          {"-dograb", Value::None, false},
+    {"-qdevel", Value::None, false},          {"-qdebug", Value::None, false},
+};
 
 std::optional<int> Answer(const CommandLine::Reply& reply)
 {
@@ -82,12 +113,41 @@ CommandLine::Reply CommandLine::ReadRest(const QStringList& arguments)
     return {2, {}, QStringLiteral("%1: %2 %3; try '%1 --help'\n").arg(program, what, Quoted(rest))};
 }
 
+QStringList CommandLine::WithoutQtOptions(const QStringList& arguments)
+{
+    QStringList left = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const QString word = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
+        const auto option = std::find_if(std::begin(kQtOptions), std::end(kQtOptions), [&](const QtOption& o) {
+            const QLatin1String name(o.name);
+            return word == name || (o.joined && word.startsWith(name + QLatin1Char('=')));
+        });
+        if (option == std::end(kQtOptions)) {
+            left << argument;
+            continue;
+        }
+        if (word != QLatin1String(option->name) || option->value == Value::None)
+            continue;
+        if (option->value == Value::IfFollowed && i + 1 == arguments.size()) {
+            left << argument;
+            continue;
+        }
+        ++i;  // its value
+    }
+    return left;
+}
+
 std::optional<int> CommandLine::AnswerEarly(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return Answer(ReadEarly(arguments));
+    if (const std::optional<int> status = Answer(ReadEarly(arguments)))
+        return status;
+    if (!forms::HaveDisplay(argc, argv))
+        return Answer(ReadRest(WithoutQtOptions(arguments)));
+    return {};
 }
 
 std::optional<int> CommandLine::AnswerRest(const QStringList& arguments)

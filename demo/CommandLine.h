@@ -20,9 +20,14 @@ public:
     static Reply ReadEarly(const QStringList& arguments);
     // Read after Qt has taken its own options: whatever is left is not ours.
     static Reply ReadRest(const QStringList& arguments);
+    // The command line as Qt would leave it on X11, from a table of Qt's own options. Without a
+    // display Qt cannot start to take them, and a bad argument must still be told as one
+    // (status 2) rather than hide behind the missing display (status 1).
+    static QStringList WithoutQtOptions(const QStringList& arguments);
 
     // The same, on the program's real command line: prints the text and returns the status
-    // when the program is to end. AnswerRest fits forms::Run's argument check.
+    // when the program is to end. AnswerEarly also refuses a bad argument when there is no
+    // display to start Qt on. AnswerRest fits forms::Run's argument check.
     static std::optional<int> AnswerEarly(int argc, char** argv);
     static std::optional<int> AnswerRest(const QStringList& arguments);
 };

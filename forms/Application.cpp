@@ -32,13 +32,13 @@ bool PlatformOnCommandLine(int argc, char** argv)
     return false;
 }
 
+}  // namespace
+
 bool HaveDisplay(int argc, char** argv)
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || PlatformOnCommandLine(argc, argv);
 }
-
-}  // namespace
 
 const std::vector<FormWindow*>& Application::Windows() { return Registry(); }
 

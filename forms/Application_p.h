@@ -32,6 +32,10 @@ public:
 // first; a status it returns ends the program with that status before any form loads.
 using ArgumentCheck = std::function<std::optional<int>(const QStringList& arguments)>;
 
+// Whether Qt has somewhere to open windows: a platform named (QT_QPA_PLATFORM or -platform) or a
+// display (DISPLAY, WAYLAND_DISPLAY). Without one, Run ends at once with status 1.
+bool HaveDisplay(int argc, char** argv);
+
 // Runs the program: creates the start-up form, loads and shows it, and dispatches events until
 // no form of the program is loaded any more. Returns the process exit status.
 int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,
