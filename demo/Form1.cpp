@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "forms/Arith_p.h"
+#include "forms/Keys_p.h"
 #include <picpopup/forms/Picture.h>
 
 forms::FormDesign Form1::Design() const
@@ -15,6 +16,7 @@ forms::FormDesign Form1::Design() const
         .clientHeight = 2505,
         .startUp = forms::StartUpPosition::CenterScreen,
         .iconPath = QStringLiteral(":/picpopup/app.ico"),
+        .keyPreview = true,
     };
 }
 
@@ -81,6 +83,18 @@ void Form1::Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y)
     (void)Shift, (void)X, (void)Y;
     if (Button == 2)
         MyMenu->ShowMenu(-1, -1);
+}
+
+// The context-menu key and Shift+F10 open the menu from the keyboard, at the control that has
+// the focus; the menu then takes the focus itself, on its first row.
+void Form1::Form_KeyDown(int16_t& KeyCode, int16_t Shift)
+{
+    if (KeyCode != forms::KeyApps && !(KeyCode == forms::KeyF10 && Shift == 1))
+        return;
+    KeyCode = 0;
+    float x = 0, y = 0;
+    FocusPoint(x, y);
+    MyMenu->ShowMenu(forms::RoundToInt32(x), forms::RoundToInt32(y));
 }
 
 // Just below the menu bar, 30 twips right of the window's outer left edge.

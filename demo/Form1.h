@@ -33,6 +33,7 @@ protected:
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
     void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
 
 private:
     Controls& ui() { return static_cast<Controls&>(TemplateControls()); }

@@ -3,6 +3,8 @@
 #include "forms/Accessibility_p.h"
 #include <picpopup/forms/Error.h>
 #include "forms/FormWindow_p.h"
+#include "forms/KeyInput_p.h"
+#include "forms/KeyPreview_p.h"
 #include <picpopup/forms/Screen.h>
 
 namespace forms {
@@ -35,8 +37,12 @@ FormWindow& Form::Window()
     }
     state_ = State::Loading;
     InstallAccessibility();
+    WatchKeyInput();
     try {
-        window_ = new FormWindow(*this, Design());
+        const FormDesign design = Design();
+        window_ = new FormWindow(*this, design);
+        if (design.keyPreview)
+            PreviewKeys(*window_);
         auto controls = CreateControls(Surface{window_->Client().List(), *window_, window_->DefaultFont()});
         controls_ = controls.get();
         window_->Adopt(std::move(controls));
@@ -141,6 +147,16 @@ int32_t Form::hWnd()
     return Window().Handle();
 }
 
+void Form::FocusPoint(float& X, float& Y)
+{
+    FormWindow& w = Window();
+    QWidget* focus = w.focusWidget();
+    QWidget* area = focus && focus->isVisible() ? focus : &w.Client();
+    const QPoint p = area->mapToGlobal(area->rect().center());
+    X = PixelsToTwipsX(p.x());
+    Y = PixelsToTwipsY(p.y());
+}
+
 ColorValue Form::BackColor() { return Window().BackColor(); }
 ColorValue Form::ForeColor() { return Window().ForeColor(); }
 void Form::setBackColor(ColorValue v)
@@ -160,6 +176,7 @@ void Form::setCaption(const QString& caption) { Window().setWindowTitle(caption)
 void Form::WindowResized() { Form_Resize(); }
 void Form::WindowLostFocus() { Form_LostFocus(); }
 void Form::WindowMouseDown(int16_t button, int16_t shift, float x, float y) { Form_MouseDown(button, shift, x, y); }
+void Form::WindowKeyDown(int16_t& keyCode, int16_t shift) { Form_KeyDown(keyCode, shift); }
 void Form::WindowCloseRequested() { Unload(); }
 
 }  // namespace forms

@@ -17,6 +17,8 @@ int16_t KeyCodeOf(int qtKey)
     case Qt::Key_Up: return KeyUp;
     case Qt::Key_Right: return KeyRight;
     case Qt::Key_Down: return KeyDown;
+    case Qt::Key_Menu: return KeyApps;
+    case Qt::Key_F10: return KeyF10;
     default: break;
     }
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))

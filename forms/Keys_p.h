@@ -16,9 +16,11 @@ enum KeyCode : int16_t {
     KeyUp = 38,
     KeyRight = 39,
     KeyDown = 40,
+    KeyApps = 93,  // the context-menu key
+    KeyF10 = 121,
 };
 
-// The platform's code of a Qt key: the named keys above, letters as upper case A-Z, digits 0-9;
+// The platform's code of a Qt key: the named keys above (Qt::Key_Menu is KeyApps), letters as upper case A-Z, digits 0-9;
 // 0 for any other key.
 int16_t KeyCodeOf(int qtKey);
 // The shift state of keyboard and pointer events: 1 Shift, 2 Ctrl, 4 Alt.

@@ -70,4 +70,10 @@ void TextBox::setText(const QString& text)
     edit_->setText(text);
 }
 
+void TextBox::setEditMenu(bool enabled)
+{
+    RequireWidget();
+    edit_->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
 }  // namespace forms

@@ -16,6 +16,9 @@ public:
 
     QString Text() const;
     void setText(const QString& text);
+    // Whether the context-menu key or a right click opens the box's edit menu (Undo, Cut, Copy,
+    // Paste, ...); true by default.
+    void setEditMenu(bool enabled);
 
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;

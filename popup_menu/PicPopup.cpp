@@ -62,8 +62,10 @@ PicPopup::Controls::Controls(const forms::Surface& s)
     Text1.Move(-600, 0, 495, 285);
     Text1.setText(QStringLiteral("Text1"));
     Text1.setTabIndex(0);
-    // It only holds the focus for the rows, which stand for it.
+    // It only holds the focus for the rows, which stand for it; the context-menu key in the
+    // menu opens no edit menu of an unseen box.
     Text1.setAccessibleHidden(true);
+    Text1.setEditMenu(false);
 
     IMenu(0).Move(0, 0);
     PicPopupInitResources();

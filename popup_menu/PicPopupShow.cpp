@@ -3,6 +3,7 @@
 #include "PicPopupPlacement_p.h"
 
 #include "forms/Arith_p.h"
+#include "forms/KeyInput_p.h"
 #include "forms/NativeWindow_p.h"
 #include "forms/Platform_p.h"
 #include <picpopup/forms/Screen.h>
@@ -32,6 +33,19 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
     picpopup::WarnIfCannotPlace(forms::PlatformName());
     ShowOn(hWnd(), -1);
+    if (forms::AnsweringKey())
+        TakeKeyboard();
+}
+
+// A menu opened by a key is for the keyboard, as a QMenu opened so is: it takes the focus at
+// once, on its first row, so that the arrows, Return and Escape work without the pointer.
+void PicPopup::TakeKeyboard()
+{
+    const int32_t first = RowFrom(-1, 1);
+    if (first >= 0)
+        HighlightRow(first);
+    else if (Visible())
+        ui().Text1.SetFocus();  // no row to highlight: Escape still closes it
 }
 
 void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)

@@ -31,7 +31,14 @@ class QPoint;
 // Wayland: a program that creates its own QApplication calls PicPopup::PreferXWayland() first,
 // or the menu cannot be placed there (it says so once on stderr).
 //
-// The keyboard, while the menu has the focus (it takes it when the pointer enters a row):
+// Shown in answer to a key (ShowMenu called while the program handles a key press: its own
+// shortcut or key handler, the context-menu key, a menu bar entry chosen with the keyboard), the
+// menu takes the focus at once and highlights its first row, as a QMenu opened from the keyboard
+// does; shown otherwise (a pointer press, a timer, no input at all) it takes the focus only when
+// the pointer enters a row. With a screen reader that listens to the keyboard, Qt delivers each
+// key once more after the reader has seen it; that delivery counts as the key.
+//
+// The keyboard, while the menu has the focus:
 //   Up, Down     the previous or next row (separators are no rows; from the last row Down goes
 //                to the first, from the first Up to the last); as entering that row with the
 //                pointer does, but without a MouseMove event
@@ -78,7 +85,7 @@ public:
     // Sizes the window to its rows and shows it, in front of other windows, with its top-left
     // corner at (Left, Top) in screen twips; Left = -1 puts it at the mouse cursor (Top is then
     // ignored). While a row is highlighted the menu holds the focus; losing it hides the menu
-    // and raises Closed.
+    // and raises Closed. In answer to a key it takes the focus on its first row (see above).
     void ShowMenu(int32_t Left = -1, int32_t Top = -1);
     // The same at a global position in logical pixels (QCursor::pos(), mapToGlobal()).
     void ShowMenu(const QPoint& globalPos);
@@ -128,6 +135,8 @@ private:
     void RowEntered(int32_t index);
     // What entering a row does after its MouseMove event: the highlight, the frame, the focus.
     void HighlightRow(int32_t index);
+    // The focus and the first row's highlight, for a menu shown in answer to a key.
+    void TakeKeyboard();
     // The visible row `step` rows from `from`, wrapping around; -1 when there is none.
     int32_t RowFrom(int32_t from, int32_t step);
     void RowClicked(int32_t index);

@@ -46,6 +46,8 @@ private slots:
     void rightPressOnSurfaceOnly_data();
     void rightPressOnSurfaceOnly();
     void fileShowsBelowMenuBar();
+    void keysOpenTheMenu_data();
+    void keysOpenTheMenu();
     void otherColorSetsHoverColours();
     void eventsAreLoggedAndSelected();
     void exitUnloadsFromInsideClick();
@@ -142,6 +144,49 @@ void TestDemo::fileShowsBelowMenuBar()
     QVERIFY(menu->isVisible());
     const QRect frame = top->frameGeometry();
     QCOMPARE(menu->pos(), QPoint(frame.left() + 2, frame.top() + frame.height() - 167));
+}
+
+// The context-menu key and Shift+F10 open the menu for the keyboard, at the middle of the control
+// that has the focus (the list first, the button after Tab), with its first row highlighted.
+void TestDemo::keysOpenTheMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("onButton");
+    QTest::addColumn<bool>("opens");
+    QTest::addRow("context-menu key") << int(Qt::Key_Menu) << 0 << false << true;
+    QTest::addRow("context-menu key on the button") << int(Qt::Key_Menu) << 0 << true << true;
+    QTest::addRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << true;
+    QTest::addRow("F10") << int(Qt::Key_F10) << 0 << false << false;
+    QTest::addRow("Ctrl+F10") << int(Qt::Key_F10) << int(Qt::ControlModifier) << false << false;
+    QTest::addRow("Shift+F9") << int(Qt::Key_F9) << int(Qt::ShiftModifier) << false << false;
+}
+
+void TestDemo::keysOpenTheMenu()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, onButton);
+    QFETCH(bool, opens);
+    QWidget* focus = client->findChild<QAbstractItemView*>();
+    if (onButton) {
+        focus = client->findChild<QPushButton*>();
+        focus->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    PicPopup* m = form->Menu();
+    QWidget* menu = MenuWindowOf(*m);
+    QCOMPARE(menu->isVisible(), opens);
+    if (!opens)
+        return;
+    QCOMPARE(menu->pos(), focus->mapToGlobal(focus->rect().center()));
+    QCOMPARE(m->LastMenu, 0);
+    QCOMPARE(forms::LoadedControls(*m)->LBLmenu(0).BackColor(), m->BackColorOver);
+    QTRY_COMPARE(QApplication::focusWidget()->window(), menu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(Log(), QStringList{"Menu_Closed"});
 }
 
 void TestDemo::otherColorSetsHoverColours()

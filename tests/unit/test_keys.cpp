@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QTimer>
 #include <QtTest>
 
 using sample::CaptionOf;
@@ -23,6 +25,17 @@ Qt::Key KeyNamed(const QString& name)
     return keys.value(name, Qt::Key_unknown);
 }
 
+// A window of the program's own that opens the menu from its key, pointer or shortcut handler.
+class Opener : public QWidget {
+public:
+    std::function<void()> onKey = [] {};
+    std::function<void()> onPointer = [] {};
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { onKey(); }
+    void mousePressEvent(QMouseEvent*) override { onPointer(); }
+};
+
 }  // namespace
 
 class TestKeys : public QObject, fixture::SampleMenuTest {
@@ -35,6 +48,8 @@ private slots:
     void keysLeaveThePointerAlone();
     void otherKeysReachTheTextBox();
     void keysWithABrokenLastMenu();
+    void shownInAnswerToAKey_data();
+    void shownInAnswerToAKey();
 
 private:
     void OpenAndEnter(int row);
@@ -161,6 +176,77 @@ void TestKeys::keysWithABrokenLastMenu()
     m->LastMenu = 3;
     QTest::keyClick(Text1(), Qt::Key_Down);  // goes on from a row that exists
     QCOMPARE(m->LastMenu, 4);
+}
+
+// Shown while the program answers a key, the menu takes the focus at once on its first row;
+// shown by the pointer, later, or with no input at all, it keeps to the pointer's rule: no
+// highlight (and no focus) until a row is entered.
+void TestKeys::shownInAnswerToAKey_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("forKeys");
+    QTest::addRow("a key press") << "key" << true;
+    QTest::addRow("a shortcut") << "shortcut" << true;
+    QTest::addRow("a pointer press") << "press" << false;
+    QTest::addRow("a timer after a key") << "timer" << false;
+    QTest::addRow("a pointer press after a key") << "key then press" << false;
+    QTest::addRow("no input") << "call" << false;
+}
+
+void TestKeys::shownInAnswerToAKey()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, forKeys);
+    Opener opener;
+    opener.setGeometry(100, 400, 200, 100);
+    opener.show();
+    opener.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    const auto open = [&] { m->ShowMenu(3000, 1500); };
+    QShortcut shortcut(QKeySequence(Qt::Key_F10 | Qt::ShiftModifier), &opener);
+    QObject::connect(&shortcut, &QShortcut::activated, &opener, open);
+    if (how == QLatin1String("key"))
+        opener.onKey = open;
+    if (how == QLatin1String("press") || how == QLatin1String("key then press"))
+        opener.onPointer = open;
+    if (how == QLatin1String("key"))
+        QTest::keyClick(&opener, Qt::Key_Menu);
+    else if (how == QLatin1String("shortcut"))
+        QTest::keyClick(&opener, Qt::Key_F10, Qt::ShiftModifier);
+    else if (how == QLatin1String("press"))
+        QTest::mouseClick(&opener, Qt::RightButton);
+    else if (how == QLatin1String("key then press")) {
+        QTest::keyClick(&opener, Qt::Key_X);
+        QTest::mouseClick(&opener, Qt::RightButton);
+    } else if (how == QLatin1String("timer")) {
+        QTest::keyClick(&opener, Qt::Key_X);
+        QTimer::singleShot(0, &opener, [&] { m->ShowMenu(3000, 1500); });
+        QTRY_VERIFY(m->Visible());
+    } else {
+        m->ShowMenu(3000, 1500);
+    }
+    QVERIFY(m->Visible());
+    client = sample::MenuClient(*m);
+    auto* c = forms::LoadedControls(*m);
+    if (forKeys) {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Text1()));
+        QCOMPARE(m->LastMenu, 0);
+        QCOMPARE(c->LBLmenu(0).BackColor(), m->BackColorOver);
+        QVERIFY(c->LBLleftUp.Visible());
+        QCOMPARE(c->LBLleftUp.Top(), c->LBLmenu(0).Top() - 60.0f);
+        QTest::keyClick(Text1(), Qt::Key_Down);
+        QTest::keyClick(Text1(), Qt::Key_Return);
+        QCOMPARE(r.log, QStringList{"Click 1 tag="});  // no MouseMove: no pointer moved
+    } else {
+        // (The offscreen platform activates every window it shows: the focus proves nothing here.)
+        QCoreApplication::processEvents();
+        QCOMPARE(m->LastMenu, 4);  // as building left it
+        for (int row = 0; row <= 4; ++row)
+            QCOMPARE(c->LBLmenu(row).BackColor(), m->BackColor());
+        QVERIFY(!c->LBLleftUp.Visible());
+        QVERIFY(r.log.isEmpty());
+    }
+    m->HideMenu();
 }
 
 QTEST_MAIN(TestKeys)

@@ -55,6 +55,9 @@ public:
     float ScaleHeight();
     // The native window id; SetWindowPos accepts it.
     int32_t hWnd();
+    // Where a menu opened from the keyboard belongs, in screen twips: the middle of the control
+    // that has the focus in this window, or of the client area when none has it.
+    void FocusPoint(float& X, float& Y);
 
     // Background and text colour of the window (system button colours by default).
     ColorValue BackColor();
@@ -80,6 +83,9 @@ protected:
     {
         (void)Button, (void)Shift, (void)X, (void)Y;
     }
+    // With the design's keyPreview: each key pressed in the window, before the control with the
+    // focus (key codes and shift state as a TextBox's KeyDown has them); KeyCode = 0 takes it.
+    virtual void Form_KeyDown(int16_t& KeyCode, int16_t Shift) { (void)KeyCode, (void)Shift; }
 
     // The loaded controls, loading the form on first use.
     ControlSet& TemplateControls()
@@ -99,6 +105,7 @@ private:
     void WindowResized() final;
     void WindowLostFocus() final;
     void WindowMouseDown(int16_t button, int16_t shift, float x, float y) final;
+    void WindowKeyDown(int16_t& keyCode, int16_t shift) final;
     void WindowCloseRequested() final;
 
     FormWindow& Window();

@@ -23,6 +23,7 @@ struct FormDesign {
     ColorValue backColor = sys::ButtonFace;
     ColorValue foreColor = sys::ButtonText;
     QString iconPath;           // empty: no icon of its own
+    bool keyPreview = false;    // Form_KeyDown sees each key before the control with the focus
 };
 
 }  // namespace forms

@@ -14,6 +14,9 @@ public:
     virtual void WindowLostFocus() = 0;
     // A press on the client surface that no windowless control took; X, Y in twips.
     virtual void WindowMouseDown(int16_t button, int16_t shift, float x, float y) = 0;
+    // A key pressed in the window, before the control with the focus sees it (a key preview);
+    // a key code set to 0 is taken, and the control never sees it.
+    virtual void WindowKeyDown(int16_t& keyCode, int16_t shift) = 0;
     // The window manager asks to close the window.
     virtual void WindowCloseRequested() = 0;
 

@@ -1,0 +1,81 @@
+#include "forms/KeyInput_p.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+namespace forms {
+
+namespace {
+
+class KeyInputWatch : public QObject {
+public:
+    bool answering = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            Note(true);
+            break;
+        case QEvent::ContextMenu:
+            Note(static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            Note(false);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    // The key's handling ends when the loop goes round: a call queued now runs after it.
+    void Note(bool key)
+    {
+        answering = key;
+        if (!key || resetQueued_)
+            return;
+        resetQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                resetQueued_ = false;
+                answering = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool resetQueued_ = false;
+};
+
+KeyInputWatch* watch = nullptr;
+
+}  // namespace
+
+bool AnsweringKey()
+{
+    return watch && watch->answering;
+}
+
+void WatchKeyInput()
+{
+    if (watch || !QCoreApplication::instance())
+        return;
+    watch = new KeyInputWatch;
+    // Goes with the application, which may be created again (tests do).
+    watch->setParent(QCoreApplication::instance());
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { watch = nullptr; });
+    QCoreApplication::instance()->installEventFilter(watch);
+}
+
+}  // namespace forms
