@@ -97,6 +97,32 @@ public:
         return f;
     }
 
+    // Returns once the window manager has handled every request sent to it before this call
+    // (Qt's activation requests included, which it may still be working through after the focus
+    // first moved): it answers a frame-extents request for a window of ours in turn. False where
+    // it does not answer that request within the deadline.
+    bool WindowManagerSync() const
+    {
+        const xcb_window_t probe = xcb_generate_id(c_);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        const auto* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+        xcb_client_message_event_t m;
+        std::memset(&m, 0, sizeof m);
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = probe;
+        m.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(c_, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+        const bool answered = QTest::qWaitFor([&] { return !Property32(probe, "_NET_FRAME_EXTENTS").empty(); }, 5000);
+        xcb_destroy_window(c_, probe);
+        xcb_flush(c_);
+        return answered;
+    }
+
 private:
     xcb_connection_t* c_;
 };
@@ -214,12 +240,15 @@ void TestPopupX11::managedOwnerGoesAbove()
 }
 
 // Entering a row gives the menu the X focus; the menu going away by a row click or HideMenu
-// gives it back to the window that had it, for X and for Qt.
+// gives it back to the window that had it, for X and for Qt. "again at once" enters a row of the
+// menu shown again straight after HideMenu gave the focus back, in the same turn, as a key that
+// re-opens the menu does: the new focus request comes after the hand-back.
 void TestPopupX11::focusOnHoverAndBack_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("row click") << QStringLiteral("click");
     QTest::newRow("HideMenu") << QStringLiteral("HideMenu");
+    QTest::newRow("again at once") << QStringLiteral("again");
 }
 
 void TestPopupX11::focusOnHoverAndBack()
@@ -238,6 +267,13 @@ void TestPopupX11::focusOnHoverAndBack()
     // focuses it, and there the X focus is no one's to test.
     if (!QTest::qWaitFor([&] { return x->Focus() == ownerWin; }, 5000))
         QSKIP("the window manager gives the X focus to no window of ours");
+    // The window manager may focus the new window on its map and handle Qt's activation requests
+    // only later; one handled after the menu took the focus would take it back. Qt sends the
+    // last of them once it has seen the window mapped, before the focus reaches it.
+    QTRY_COMPARE(QGuiApplication::focusWindow(), ownerWindow->windowHandle());
+    if (!x->WindowManagerSync())
+        QSKIP("the window manager does not answer _NET_REQUEST_FRAME_EXTENTS, so its queue cannot be waited for");
+    QCOMPARE(x->Focus(), ownerWin);
     PicPopup m;
     AddSampleRows(m);
     Recorder r;
@@ -250,6 +286,14 @@ void TestPopupX11::focusOnHoverAndBack()
     sample::SendMouse(client, QEvent::MouseMove, CaptionOf(1));
     QTRY_COMPARE(x->Focus(), menuWin);
     QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
+    if (how == QLatin1String("again")) {
+        m.HideMenu();
+        QCOMPARE(x->Focus(), ownerWin);  // given back at once, with a round trip
+        m.ShowMenu(6000, 6000);
+        sample::SendMouse(client, QEvent::MouseMove, CaptionOf(2));
+        QTRY_COMPARE(x->Focus(), menuWin);
+        QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
+    }
     if (how == QLatin1String("click"))
     {
         sample::SendMouse(client, QEvent::MouseButtonPress, CaptionOf(1));
