@@ -32,6 +32,9 @@ test_pkgs=("${headless_pkgs[@]}" "${package_pkgs[@]}" xauth wmctrl
 # settings daemon, which needs a session bus) on Xvfb, and Weston's headless
 # compositor with XWayland.
 test_pkgs+=(metacity xfwm4 xfconf dbus weston xwayland)
+# And on native Wayland: Qt's wayland platform under mutter's headless compositor, with real
+# input through mutter's remote-desktop D-Bus interface, driven from Python (scripts/waylandsession.sh).
+test_pkgs+=(qt6-wayland mutter python3-gi)
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;

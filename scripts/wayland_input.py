@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Real input for a headless mutter, through its remote-desktop D-Bus interface.
+
+Reads one command a line on stdin and answers each with one line on stdout
+("ok", or "error: ..."), so a test can wait for a step to be done:
+
+  to X Y            pointer to the screen pixel (X, Y)
+  by DX DY          pointer moved by (DX, DY) pixels
+  press B|release B|click B   button B: 1 left, 2 middle, 3 right
+  key CODE [CODE...]          press and release evdev key codes, in order,
+                              then release them in reverse (a chord: 29 1 = Ctrl+Escape)
+  down CODE|up CODE           one key pressed or released
+  quit
+
+Mutter keeps a remote-desktop session only as long as the D-Bus connection
+that created it, so this one process makes every call. Relative motion is
+all a session without a screen cast may send: "to" first pushes the pointer
+against the screen's top-left corner, which clamps it at (0, 0), then moves
+it from there.
+"""
+import sys
+
+from gi.repository import Gio, GLib
+
+BUS_NAME = "org.gnome.Mutter.RemoteDesktop"
+BUTTONS = {"1": 272, "2": 274, "3": 273}  # evdev BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
+
+
+class Session:
+    def __init__(self):
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        path = self.call("/org/gnome/Mutter/RemoteDesktop", BUS_NAME, "CreateSession", None, "(o)")[0]
+        self.path = path
+        self.call(path, BUS_NAME + ".Session", "Start", None, None)
+        # The virtual devices appear on first use, and a client that bound the seat before the
+        # keyboard appeared never gets one: make both now, before any client starts.
+        self.key(42, True)
+        self.key(42, False)
+        self.by(1, 0)
+        self.by(-1, 0)
+
+    def call(self, path, iface, method, args, reply):
+        result = self.bus.call_sync(BUS_NAME, path, iface, method, args,
+                                    GLib.VariantType(reply) if reply else None,
+                                    Gio.DBusCallFlags.NONE, 5000, None)
+        return result.unpack() if result is not None else None
+
+    def session(self, method, signature, *args):
+        self.call(self.path, BUS_NAME + ".Session", method, GLib.Variant(signature, args), None)
+
+    def by(self, dx, dy):
+        self.session("NotifyPointerMotionRelative", "(dd)", float(dx), float(dy))
+
+    def to(self, x, y):
+        self.by(-100000, -100000)
+        self.by(x, y)
+
+    def button(self, which, pressed):
+        self.session("NotifyPointerButton", "(ib)", BUTTONS[which], pressed)
+
+    def key(self, code, pressed):
+        self.session("NotifyKeyboardKeycode", "(ub)", int(code), pressed)
+
+    def stop(self):
+        try:
+            self.session("Stop", "()")
+        except GLib.Error:
+            pass
+
+
+def run(session, words):
+    cmd, args = words[0], words[1:]
+    if cmd == "to":
+        session.to(int(args[0]), int(args[1]))
+    elif cmd == "by":
+        session.by(int(args[0]), int(args[1]))
+    elif cmd in ("press", "release"):
+        session.button(args[0], cmd == "press")
+    elif cmd == "click":
+        session.button(args[0], True)
+        session.button(args[0], False)
+    elif cmd == "key":
+        for code in args:
+            session.key(code, True)
+        for code in reversed(args):
+            session.key(code, False)
+    elif cmd in ("down", "up"):
+        session.key(args[0], cmd == "down")
+    else:
+        raise ValueError("unknown command " + cmd)
+
+
+def main():
+    try:
+        session = Session()
+    except GLib.Error as e:
+        print("error: no remote-desktop session: " + e.message, flush=True)
+        return 1
+    print("ready", flush=True)
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "quit":
+            break
+        try:
+            run(session, words)
+            print("ok", flush=True)
+        except (GLib.Error, ValueError, IndexError, KeyError) as e:
+            print("error: %s" % e, flush=True)
+    session.stop()
+    print("bye", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
