@@ -12,6 +12,9 @@ source "$here/lib.sh"
 source "$here/menu_focus.sh"
 
 probe=${2:?usage: test_menu_keyboard.sh <picpopup-demo> <picpopup-demo-probe>}
+# Keys go to the window that holds the X focus, and Weston's window manager gives
+# our windows none.
+[[ $WT_DESKTOP != weston ]] || skip "Weston's window manager gives our windows no X focus, so no key reaches Form1"
 use_default_palette
 
 # _kb_menu_shown: a mapped window of the demo other than Form1; sets MENU_WIN and
