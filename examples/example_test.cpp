@@ -1,7 +1,7 @@
 // Runs the example (its main, renamed example_main) on the offscreen platform, right-clicks its
 // window, clicks the menu's "Save" row with QTest mouse events, and checks the click that
-// arrives. Also checks that the library's placeholder icon is registered in this program.
-// Exit status 0 when everything held.
+// arrives. Also checks that the library's placeholder icon is registered in this program, and
+// that quit() with the menu shown ends the program. Exit status 0 when everything held.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -63,6 +63,11 @@ bool Drive()
     QFile placeholder(QStringLiteral(":/picpopup/placeholder.ico"));
     if (!placeholder.exists() || QImage(placeholder.fileName()).size() != QSize(16, 16))
         return Fail("the library's placeholder icon is not registered");
+
+    // The menu up again, for the quit that follows.
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, QPoint(60, 40));
+    if (!QTest::qWaitFor([&] { return VisibleTopLevel(window) != nullptr; }, kDeadlineMs))
+        return Fail("the menu did not pop up on a second right-click");
     return true;
 }
 
@@ -72,7 +77,16 @@ void StartDriver()
         const bool ok = Drive();
         std::printf("example_test: %s\n", ok ? "click received" : "FAILED");
         std::fflush(stdout);
-        QCoreApplication::exit(ok ? 0 : 1);
+        if (!ok) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        // Qt asks every shown window to close before it quits; exec() returns 0 unless one refuses.
+        QTimer::singleShot(kDeadlineMs, qApp, [] {
+            Fail("quit() with the menu shown did not end the program");
+            QCoreApplication::exit(1);
+        });
+        QCoreApplication::quit();
     });
 }
 

@@ -178,5 +178,6 @@ void Form::WindowLostFocus() { Form_LostFocus(); }
 void Form::WindowMouseDown(int16_t button, int16_t shift, float x, float y) { Form_MouseDown(button, shift, x, y); }
 void Form::WindowKeyDown(int16_t& keyCode, int16_t shift) { Form_KeyDown(keyCode, shift); }
 void Form::WindowCloseRequested() { Unload(); }
+void Form::WindowHideRequested() { Form_HideRequested(); }
 
 }  // namespace forms

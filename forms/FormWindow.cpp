@@ -405,17 +405,28 @@ void FormWindow::paintEvent(QPaintEvent*)
 
 void FormWindow::closeEvent(QCloseEvent* e)
 {
-    // The window manager asks; the form decides through its Unload handler. A window without a
-    // control box offers no way to close it: the request (Alt+F4 on an active menu) only hides it.
+    // The form decides through its Unload handler. A window without a control box offers no way
+    // to close it: the request (Alt+F4 on an active menu) only hides it.
+    // A close the program asks for (close(), quit(), closeAllWindows()) is not spontaneous, and
+    // is accepted once it is done: Qt's quit() gives up, and the program runs on, when a window
+    // refuses. The window manager's request (spontaneous) is refused as before: the form's
+    // handler alone ends the window.
     e->ignore();
     if (!controlBox_) {
-        hide();
+        Dispatch("Close", [&] {
+            if (form_)
+                form_->WindowHideRequested();
+        });
+        if (!e->spontaneous())
+            e->accept();
         return;
     }
     Dispatch("Unload", [&] {
         if (form_)
             form_->WindowCloseRequested();
     });
+    if (!e->spontaneous() && disposed_)
+        e->accept();
 }
 
 void FormWindow::changeEvent(QEvent* e)

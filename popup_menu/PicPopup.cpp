@@ -2,6 +2,7 @@
 #include "PicPopupResources_p.h"
 
 #include "forms/Arith_p.h"
+#include "forms/Dispatch_p.h"
 #include "forms/StepOver_p.h"
 
 #include <algorithm>
@@ -36,6 +37,45 @@ PicPopup::PicPopup()
 PicPopup::~PicPopup()
 {
     *alive_ = false;
+}
+
+void PicPopup::BindEvents(PicPopupEvents* receiver)
+{
+    events_ = receiver;
+    eventsLife_ = receiver ? std::weak_ptr<const void>(receiver->life_) : std::weak_ptr<const void>();
+}
+
+PicPopupEvents* PicPopup::Receiver()
+{
+    if (events_ && eventsLife_.expired())
+        BindEvents(nullptr);
+    return events_;
+}
+
+void PicPopup::ReceiverFailed(const char* event) noexcept
+{
+    forms::ReportFailure(event);
+}
+
+bool PicPopup::HideWindow()
+{
+    if (hiding_)
+        return false;
+    const bool shown = Visible();
+    hiding_ = true;
+    try {
+        Hide();
+    } catch (...) {
+        hiding_ = false;
+        throw;
+    }
+    hiding_ = false;
+    return shown;
+}
+
+bool PicPopup::RaiseHidden(bool wasShown)
+{
+    return !wasShown || CallReceiver("Hidden", [](PicPopupEvents& r) { r.Hidden(); });
 }
 
 
@@ -222,5 +262,7 @@ void PicPopup::SetItem(int32_t index, const QString& Caption, const forms::Pictu
 
 void PicPopup::DestroyMenu()
 {
+    const bool shown = IsLoaded() && Visible();
     Unload();
+    RaiseHidden(shown && !IsLoaded());
 }

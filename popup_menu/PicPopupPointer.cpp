@@ -9,7 +9,7 @@ void PicPopup::RowEntered(int32_t index)
         return;
     {
         QString Tag = ui().LBLmenu(index).Tag();
-        if (!CallReceiver([&](PicPopupEvents& r) { r.MouseMove(index, Tag); }))
+        if (!CallReceiver("MouseMove", [&](PicPopupEvents& r) { r.MouseMove(index, Tag); }))
             return;
     }
     // A receiver that destroyed the menu has left nothing to highlight.
@@ -45,19 +45,19 @@ void PicPopup::HighlightRow(int32_t index)
 
 void PicPopup::RowClicked(int32_t index)
 {
-    Hide();
     QString Tag = ui().LBLmenu(index).Tag();
-    CallReceiver([&](PicPopupEvents& r) { r.Click(index, Tag); });
+    if (RaiseHidden(HideWindow()))
+        CallReceiver("Click", [&](PicPopupEvents& r) { r.Click(index, Tag); });
 }
 
 void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    CallReceiver([&](PicPopupEvents& r) { r.MouseDown(index, Tag, Button, Shift); });
+    CallReceiver("MouseDown", [&](PicPopupEvents& r) { r.MouseDown(index, Tag, Button, Shift); });
 }
 
 void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
-    CallReceiver([&](PicPopupEvents& r) { r.MouseUp(index, Tag, Button, Shift); });
+    CallReceiver("MouseUp", [&](PicPopupEvents& r) { r.MouseUp(index, Tag, Button, Shift); });
 }

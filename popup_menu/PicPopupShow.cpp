@@ -57,15 +57,16 @@ void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)
 void PicPopup::HideMenu()
 {
     Controls& c = ui();
-    Hide();
+    const bool shown = HideWindow();
     ClearHighlight();
     LastMenu = c.LBLmenu.UBound();
+    if (!RaiseHidden(shown))
+        return;
     // A Closed receiver that calls HideMenu hides and resets again, but raises no second Closed:
     // otherwise the two would call each other until the stack ran out.
-    if (events_ && !raisingClosed_) {
+    if (Receiver() && !raisingClosed_) {
         raisingClosed_ = true;
-        // The receiver may delete the menu; the flag is put back only if it still exists, also
-        // when the receiver throws.
+        // The receiver may delete the menu; the flag is put back only if it still exists.
         struct Done {
             std::shared_ptr<const bool> alive;
             bool& flag;
@@ -75,7 +76,7 @@ void PicPopup::HideMenu()
                     flag = false;
             }
         } done{alive_, raisingClosed_};
-        CallReceiver([](PicPopupEvents& r) { r.Closed(); });
+        CallReceiver("Closed", [](PicPopupEvents& r) { r.Closed(); });
     }
 }
 
@@ -92,7 +93,14 @@ void PicPopup::Form_Resize()
 // Text1 holds the focus while a row is highlighted; losing it closes the menu quietly.
 void PicPopup::Text1_LostFocus()
 {
-    Hide();
+    RaiseHidden(HideWindow());
+}
+
+// Alt+F4 on the focused menu, or the program's quit(): the menu hides quietly, as when it loses
+// the focus.
+void PicPopup::Form_HideRequested()
+{
+    Text1_LostFocus();
 }
 
 void PicPopup::Form_LostFocus()

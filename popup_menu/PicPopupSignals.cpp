@@ -27,3 +27,8 @@ void PicPopupSignals::MouseMove(int32_t index, QString& Tag)
 {
     Q_EMIT mouseMoved(index, Tag);
 }
+
+void PicPopupSignals::Hidden()
+{
+    Q_EMIT hidden();
+}

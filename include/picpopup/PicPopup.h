@@ -23,10 +23,32 @@ class QPoint;
 // (forms::Screen::TwipsPerPixelX()). Nothing is created until the first call that needs the
 // window, and the menu stays hidden until ShowMenu.
 //
-// Errors: AddItem never fails towards its caller. SetItem, ShowMenu and HideMenu throw
-// forms::Error (Number() and Description() say why): an index with no row is error 340
-// ("Control array element 'n' doesn't exist"), a menu after DestroyMenu is 364 ("Object was
-// unloaded"), an out-of-range value is 6 (Overflow). Nothing is thrown into Qt's event loop.
+// Errors. A failing call throws forms::Error, whose Number() and Description() say why:
+//   AddItem (every overload)  never throws: each failing step is skipped.
+//   SetItem                   340 "Control array element 'n' doesn't exist" for an index with no
+//                             row, 6 "Overflow" for one outside -32768..32767, 5 "Invalid
+//                             procedure call or argument" while NbSpaceAfterCaption is negative,
+//                             7 "Out of memory" while it is above 1048576; 364 after DestroyMenu.
+//   ShowMenu                  364 after DestroyMenu; 6 for a QPoint beyond 32-bit twips.
+//   HideMenu                  364 after DestroyMenu; 340 (or 6) while LastMenu names no row.
+//   DestroyMenu, ShowOn, BindEvents, PreferXWayland   never throw (ShowOn with a handle that
+//                             names no window of the program does nothing).
+//   the forms::Form members (Visible, hWnd, Left, Top, ...)   364 after DestroyMenu.
+// Inside the menu's events the menu catches what is thrown, its own failures and whatever
+// leaves a receiver, and writes one line to stderr under the event's name
+// ("run-time error 340 in Click: Control array element '9' doesn't exist"); nothing reaches
+// Qt's event loop. A call made from an ordinary Qt slot, timer or event handler throws to that
+// caller, and must not leave the slot: Qt's rule is that an exception leaving a slot it invoked
+// is undefined behaviour (on Linux it ends the program: "terminate called after throwing an
+// instance of 'forms::Error'", status 134). Guard such a call with try/catch (const
+// forms::Error&) in the slot, or check first (IsLoaded(), a row index below the row count).
+//
+// At the screen's edges: ShowMenu puts the menu's corner where it is asked and no further; the
+// menu is not moved back onto the screen, so near the right or bottom edge (or on a point off
+// every screen) it is cut off there. Positions are limited to X11's -32768..32767 pixels. A
+// menu taller (or wider) than the screen is as tall as the virtual screen at most and its
+// further rows are cut off: there is no scrolling. Rows past the edge still take the keys
+// (Down, End) but cannot be seen.
 //
 // Wayland: a program that creates its own QApplication calls PicPopup::PreferXWayland() first,
 // or the menu cannot be placed there (it says so once on stderr).
@@ -80,24 +102,26 @@ public:
     void SetItem(int32_t index, const QString& Caption, const QIcon& Icon, const QString& Key = QString());
     void SetItem(int32_t index, const QString& Caption, const QPixmap& Icon, const QString& Key = QString());
     // Destroys the window and every row. The object stays, unloaded for good: later calls fail
-    // with error 364 instead of building a new window.
+    // with error 364 instead of building a new window. Raises no event (Hidden if it was shown).
     void DestroyMenu();
     // Sizes the window to its rows and shows it, in front of other windows, with its top-left
     // corner at (Left, Top) in screen twips; Left = -1 puts it at the mouse cursor (Top is then
     // ignored). While a row is highlighted the menu holds the focus; losing it hides the menu
-    // and raises Closed. In answer to a key it takes the focus on its first row (see above).
+    // without an event (Closed comes only from HideMenu). In answer to a key it takes the focus
+    // on its first row (see above). See also "At the screen's edges" above.
     void ShowMenu(int32_t Left = -1, int32_t Top = -1);
     // The same at a global position in logical pixels (QCursor::pos(), mapToGlobal()).
     void ShowMenu(const QPoint& globalPos);
-    // Hides the menu, takes the highlight off, and raises Closed.
+    // Hides the menu, takes the highlight off, and raises Closed (Hidden first, if it was shown).
     void HideMenu();
     // Shows the window whose handle is FormHWND (this menu's: hWnd()) where it is, without
     // activating it, in the topmost band if TopMost is non-zero, else in the normal band.
     void ShowOn(const int32_t& FormHWND, int16_t TopMost);
 
-    // Events (Click, Closed, MouseDown, MouseUp, MouseMove) go to one receiver, raised
-    // synchronously; null (the default) drops them. The receiver must outlive the binding.
-    void BindEvents(PicPopupEvents* receiver) { events_ = receiver; }
+    // Events (Click, Closed, MouseDown, MouseUp, MouseMove, and the addition Hidden) go to one
+    // receiver, raised synchronously; null (the default) drops them. A receiver that is
+    // destroyed is unbound by that (PicPopupEvents.h, "Lifetime").
+    void BindEvents(PicPopupEvents* receiver);
 
     // Call before creating the QApplication: in a Wayland session where XWayland is available,
     // selects Qt's X11 platform, where the menu can place itself (Wayland does not let a window
@@ -115,6 +139,7 @@ protected:
     std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface& surface) override;
     void Form_Resize() override;
     void Form_LostFocus() override;
+    void Form_HideRequested() override;
 
     forms::AccessibleRole AccessibleWindowRole() const override { return forms::AccessibleRole::PopupMenu; }
     int32_t AccessibleCount() override;
@@ -149,24 +174,40 @@ private:
     // The raised frame around row `index`'s icon, or hidden for a row without an icon cell.
     void PlaceFrame(int32_t index);
     void HideFrame();
-    // Calls the bound receiver, if any. A receiver may delete the menu (an owner may do that in
-    // any event): the result says whether this object still exists, and nothing of it may be
-    // touched after a false.
+    // Calls the bound receiver, if it still exists. What the receiver throws ends its call, not
+    // the menu's step: it is reported under `event`, the event's name. A receiver may delete the
+    // menu (an owner may do that in any event): the result says whether this object still
+    // exists, and nothing of it may be touched after a false.
     template <class Call>
-    bool CallReceiver(Call&& call)
+    bool CallReceiver(const char* event, Call&& call)
     {
         const std::shared_ptr<const bool> alive = alive_;
-        if (events_)
-            call(*events_);
+        if (PicPopupEvents* receiver = Receiver()) {
+            try {
+                call(*receiver);
+            } catch (...) {
+                ReceiverFailed(event);
+            }
+        }
         return *alive;
     }
+    // The bound receiver, or null once it has been destroyed.
+    PicPopupEvents* Receiver();
+    // Reports the exception being handled; call from inside a catch block.
+    static void ReceiverFailed(const char* event) noexcept;
+    // Hides the window; true if it was shown, and so owes its receiver Hidden.
+    bool HideWindow();
+    // Hidden, if wasShown; false if the receiver deleted the menu.
+    bool RaiseHidden(bool wasShown);
 
     int32_t MaxWidth;
     int32_t NextTop;
     int32_t NbItem;
     int32_t NbSeparator;
     PicPopupEvents* events_ = nullptr;
+    std::weak_ptr<const void> eventsLife_;  // expires with the receiver
     bool raisingClosed_ = false;
+    bool hiding_ = false;  // inside HideWindow: the text box's focus loss there adds nothing
     bool highlighted_ = false;  // the row LastMenu names shows the highlight
 
     // Rows and separators in reading order, for assistive technologies.

@@ -45,6 +45,8 @@ private slots:
     void signalsArriveInsideTheEvent();
     void slotMayUnbindAndDeleteTheAdapter();
     void slotMayDestroyTheMenu();
+    void hiddenOnEveryHide_data();
+    void hiddenOnEveryHide();
     void waylandIsReportedOnce();
     void preferXWaylandChoosesXcbOnlyWhenItCan_data();
     void preferXWaylandChoosesXcbOnlyWhenItCan();
@@ -212,6 +214,84 @@ void TestQtApi::slotMayDestroyTheMenu()
     QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(0));
     QVERIFY(m->WasUnloaded());
     QVERIFY_THROWS_EXCEPTION(forms::Error, m->ShowMenu(0, 0));
+}
+
+void TestQtApi::hiddenOnEveryHide_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("sent");  // hidden, clicked and closed, in the order they came
+
+    QTest::newRow("row clicked") << "click" << "hidden clicked";
+    QTest::newRow("HideMenu") << "HideMenu" << "hidden closed";
+    QTest::newRow("HideMenu on the hidden menu") << "HideMenu hidden" << "closed";
+    QTest::newRow("shown twice, HideMenu") << "show HideMenu" << "hidden closed";
+    QTest::newRow("Escape") << "focus Escape" << "hidden closed";
+    QTest::newRow("focus lost to another window") << "focus other" << "hidden";
+    QTest::newRow("close request (Alt+F4)") << "focus close" << "hidden";
+    QTest::newRow("DestroyMenu while shown") << "DestroyMenu" << "hidden";
+    QTest::newRow("DestroyMenu while hidden") << "DestroyMenu hidden" << "";
+}
+
+// hidden() comes once for each way the shown menu goes, before clicked() or closed(), with the
+// menu already hidden; never for a menu that was not shown.
+void TestQtApi::hiddenOnEveryHide()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, sent);
+    const QStringList steps = how.split(QLatin1Char(' '));
+
+    auto m = std::make_unique<PicPopup>();
+    AddSampleRows(*m);
+    PicPopupSignals events;
+    m->BindEvents(&events);
+    QStringList seen;
+    bool shownInHidden = true;
+    int lastMenuInHidden = -1;
+    connect(&events, &PicPopupSignals::hidden, this, [&] {
+        seen << QStringLiteral("hidden");
+        shownInHidden = m->IsLoaded() && m->Visible();
+        lastMenuInHidden = m->LastMenu;
+    });
+    connect(&events, &PicPopupSignals::clicked, this, [&] { seen << QStringLiteral("clicked"); });
+    connect(&events, &PicPopupSignals::closed, this, [&] { seen << QStringLiteral("closed"); });
+
+    if (!steps.contains(QLatin1String("hidden")))
+        m->ShowMenu(3000, 1500);
+    QWidget* client = sample::MenuClient(*m);
+    QVERIFY(client);
+    QWidget other;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("show")) {
+            m->ShowMenu(3000, 1500);
+        } else if (step == QLatin1String("click")) {
+            QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(2));
+        } else if (step == QLatin1String("HideMenu")) {
+            m->HideMenu();
+        } else if (step == QLatin1String("focus")) {
+            sample::SendMouse(client, QEvent::MouseMove, CaptionOf(1));
+            QTRY_VERIFY(client->window()->isActiveWindow());
+            QTRY_VERIFY(QApplication::focusWidget());
+        } else if (step == QLatin1String("Escape")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (step == QLatin1String("other")) {
+            other.resize(50, 50);
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(!m->Visible());
+        } else if (step == QLatin1String("close")) {
+            client->window()->close();
+        } else if (step == QLatin1String("DestroyMenu")) {
+            m->DestroyMenu();
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(seen.join(QLatin1Char(' ')), sent);
+    if (seen.contains(QLatin1String("hidden"))) {
+        QVERIFY(!shownInHidden);
+        if (sent.endsWith(QLatin1String("closed")))
+            QCOMPARE(lastMenuInHidden, 4);  // HideMenu has reset LastMenu before hidden()
+    }
+    m.reset();
 }
 
 void TestQtApi::waylandIsReportedOnce()

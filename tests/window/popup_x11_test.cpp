@@ -1,10 +1,11 @@
 // The menu's window as the X server sees it, driven through the menu's API and in-process
 // events, so that it runs on every desktop, XWayland under Weston included (where XTest cannot
 // drive the pointer): placement, window type, the live handle after band changes, the X focus
-// on hover and back after the menu goes.
+// on hover and back after the menu goes, and quit() with the menu shown.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
+#include "QuitCase.h"
 
 #include "forms/Application_p.h"
 #include "forms/FormWindow_p.h"
@@ -140,6 +141,8 @@ private slots:
     void managedOwnerGoesAbove();
     void focusOnHoverAndBack_data();
     void focusOnHoverAndBack();
+    void quitEndsExec_data() { quit_case::AddRows(); }
+    void quitEndsExec();
 
 private:
     std::unique_ptr<X> x;
@@ -305,6 +308,20 @@ void TestPopupX11::focusOnHoverAndBack()
     QTRY_COMPARE(x->Focus(), ownerWin);
     QTRY_COMPARE(QGuiApplication::focusWindow(), ownerWindow->windowHandle());
     m.DestroyMenu();
+}
+
+// Qt's quit() closes every visible window first; the menu's, focused or not, must not refuse.
+void TestPopupX11::quitEndsExec()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, form);
+    if (state == QLatin1String("shown focused") && qgetenv("XSESSION_DESKTOP") == "weston")
+        QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
+    int status = -1;
+    quit_case::Run(state, form, &status);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(status, 0);
 }
 
 QTEST_MAIN(TestPopupX11)

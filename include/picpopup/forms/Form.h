@@ -79,6 +79,9 @@ protected:
     virtual void Form_Unload(int16_t& Cancel) { (void)Cancel; }
     virtual void Form_Resize() {}  // after each size change, and at the first show whatever the size
     virtual void Form_LostFocus() {}
+    // A request to close a window that has no control box (Alt+F4 on it, or the program's
+    // quit()): such a window cannot be closed, and hides by default.
+    virtual void Form_HideRequested() { Hide(); }
     virtual void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y)
     {
         (void)Button, (void)Shift, (void)X, (void)Y;
@@ -107,6 +110,7 @@ private:
     void WindowMouseDown(int16_t button, int16_t shift, float x, float y) final;
     void WindowKeyDown(int16_t& keyCode, int16_t shift) final;
     void WindowCloseRequested() final;
+    void WindowHideRequested() final;
 
     FormWindow& Window();
     ControlSet& LoadControls();

@@ -17,8 +17,10 @@ public:
     // A key pressed in the window, before the control with the focus sees it (a key preview);
     // a key code set to 0 is taken, and the control never sees it.
     virtual void WindowKeyDown(int16_t& keyCode, int16_t shift) = 0;
-    // The window manager asks to close the window.
+    // The window manager or the program asks to close the window.
     virtual void WindowCloseRequested() = 0;
+    // The same for a window that offers no way to close it (no control box): it is to hide.
+    virtual void WindowHideRequested() = 0;
 
 protected:
     ~WindowOwner() = default;

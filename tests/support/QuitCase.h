@@ -1,0 +1,86 @@
+#pragma once
+
+// QCoreApplication::quit() in a program with a menu: Qt asks every visible top-level window to
+// close first, and gives up the quit if one refuses.
+#include "MenuWindow.h"
+#include "forms/Application_p.h"
+#include "PlainForm.h"
+#include "SampleMenu.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace quit_case {
+
+// Fills a test's data table: the menu shown without the focus, shown with it, or hidden, over
+// plain Qt windows (several, so that Qt reaches some of them only after the menu) or over a form.
+inline void AddRows()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("form");
+    for (const char* state : {"shown unfocused", "shown focused", "hidden"}) {
+        QTest::addRow("%s, Qt windows", state) << QString::fromLatin1(state) << false;
+        QTest::addRow("%s, a form", state) << QString::fromLatin1(state) << true;
+    }
+}
+
+// The row's program: its windows, the menu in its state, a timer that calls quit(), and exec(),
+// whose status goes to *status. A quit that is refused leaves exec() running until the deadline,
+// which ends it with 1.
+inline void Run(const QString& state, bool form, int* status)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::unique_ptr<sample::PlainForm> owner;
+    if (form) {
+        owner = std::make_unique<sample::PlainForm>(QStringLiteral("quit test form"));
+        owner->Show();
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            windows.push_back(std::make_unique<QWidget>());
+            windows.back()->setWindowTitle(QStringLiteral("quit test %1").arg(i));
+            windows.back()->resize(160, 100);
+            windows.back()->show();
+        }
+        for (const auto& w : windows)
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    // The program has the focus, as a program whose menu takes it does.
+    QWidget* active = form ? forms::Application::FromHandle(owner->hWnd()) : windows.back().get();
+    QVERIFY(QTest::qWaitForWindowExposed(active));
+    active->activateWindow();
+    QTRY_VERIFY(active->isActiveWindow());
+    PicPopup menu;
+    sample::AddSampleRows(menu);
+    menu.ShowMenu(4500, 4500);
+    QWidget* client = sample::MenuClient(menu);
+    QVERIFY(client);
+    QVERIFY(QTest::qWaitForWindowExposed(client->window()));
+    if (state == QLatin1String("shown focused")) {
+        sample::SendMouse(client, QEvent::MouseMove, sample::CaptionOf(1));
+        QTRY_VERIFY(client->window()->isActiveWindow());
+    } else if (state == QLatin1String("hidden")) {
+        menu.HideMenu();
+    }
+
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer refused;
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    refused.start(15000);
+    *status = QApplication::exec();
+
+    // The menu hid and stays loaded; the windows closed (the form unloaded).
+    QVERIFY(menu.IsLoaded());
+    QVERIFY(!menu.Visible());
+    for (const auto& w : windows)
+        QVERIFY(!w->isVisible());
+    if (owner)
+        QVERIFY(!owner->IsLoaded());
+    menu.DestroyMenu();
+}
+
+}  // namespace quit_case
