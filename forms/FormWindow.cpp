@@ -406,7 +406,7 @@ void FormWindow::paintEvent(QPaintEvent*)
 void FormWindow::closeEvent(QCloseEvent* e)
 {
     // The form decides through its Unload handler. A window without a control box offers no way
-    // to close it: the request (Alt+F4 on an active menu) only hides it.
+    // to close it: the request (Alt+F4 on an active menu, quit()) asks the form to hide it.
     // A close the program asks for (close(), quit(), closeAllWindows()) is not spontaneous, and
     // is accepted once it is done: Qt's quit() gives up, and the program runs on, when a window
     // refuses. The window manager's request (spontaneous) is refused as before: the form's
