@@ -44,9 +44,38 @@ void Forward(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(&Filter);
 }
 
+int focusBatch = 0;               // AccessibleFocusBatch scopes open
+QAccessible::Id heldFocus = 0;    // the last focus announced inside them
+
+// A focus event, or, inside an AccessibleFocusBatch, the one to send when the batch ends.
+void AnnounceFocus(QAccessibleEvent* event)
+{
+    if (focusBatch > 0) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        heldFocus = iface ? QAccessible::uniqueId(iface) : 0;
+        return;
+    }
+    Forward(event);
+}
+
+// A widget hidden from assistive technologies (the menu's text box), anything inside one, and a
+// client surface its window leaves out of the tree (all it holds is hidden): events of theirs
+// would come from objects a reader cannot find.
+bool OutsideTree(QObject* object)
+{
+    for (auto* w = qobject_cast<QWidget*>(object); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (AccessibleClient::Hidden(w))
+            return true;
+        if (dynamic_cast<Canvas*>(w) && AccessibleClient::ExposedChildren(w).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The menu's text box takes the keyboard focus whenever a row is entered, and again when the
 // window manager activates the window: announced as itself, a reader would say "edit, Text1".
-// It is announced as the row that stands for it, once.
+// It is announced as the row that stands for it, once. Nothing else of what is not in the tree
+// is told (its showing and hiding, its text).
 void Filter(QAccessibleEvent* event)
 {
     QAccessibleInterface* target = nullptr;
@@ -54,7 +83,13 @@ void Filter(QAccessibleEvent* event)
         if (!target || QAccessible::uniqueId(target) == lastFocus)
             return;
         QAccessibleEvent redirected(target, QAccessible::Focus);
-        Forward(&redirected);
+        AnnounceFocus(&redirected);
+        return;
+    }
+    if (OutsideTree(event->object()))
+        return;
+    if (event->type() == QAccessible::Focus) {
+        AnnounceFocus(event);
         return;
     }
     Forward(event);
@@ -130,6 +165,24 @@ bool RedirectFocus(QObject* focused, QAccessibleInterface*& target)
             target = AccessibleInterfaceOf(*c);
     }
     return true;
+}
+
+AccessibleFocusBatch::AccessibleFocusBatch()
+{
+    ++focusBatch;
+}
+
+AccessibleFocusBatch::~AccessibleFocusBatch()
+{
+    if (--focusBatch > 0 || heldFocus == 0)
+        return;
+    const QAccessible::Id id = heldFocus;
+    heldFocus = 0;
+    QAccessibleInterface* iface = QAccessible::accessibleInterface(id);
+    if (!iface || !iface->isValid() || id == lastFocus)
+        return;
+    QAccessibleEvent event(iface, QAccessible::Focus);
+    Forward(&event);
 }
 
 void SetAccessibleEventObserver(AccessibleEventObserver observer)

@@ -34,6 +34,18 @@ AccessibleSource* AccessibleSourceOf(const QWidget* widget);
 // null when none has the focus and nothing is announced).
 bool RedirectFocus(QObject* focused, QAccessibleInterface*& target);
 
+// While one exists, focus events are held back, and only the last one is told when the last
+// batch ends (unless it repeats the focus told before): one user action that moves the focus more
+// than once (a hover whose event handler selects a line of a list, then focuses the row) is
+// announced once, where the focus ends up.
+class AccessibleFocusBatch {
+public:
+    AccessibleFocusBatch();
+    ~AccessibleFocusBatch();
+    AccessibleFocusBatch(const AccessibleFocusBatch&) = delete;
+    AccessibleFocusBatch& operator=(const AccessibleFocusBatch&) = delete;
+};
+
 // Test seam: sees every event the layer raises itself, whether or not anything listens.
 using AccessibleEventObserver = std::function<void(QAccessibleEvent& event)>;
 void SetAccessibleEventObserver(AccessibleEventObserver observer);

@@ -108,18 +108,24 @@ QRect AccessibleControl::ScreenRect(const Control& c) const
     return QRect(surface_->mapToGlobal(r.topLeft()), r.size());
 }
 
+// Only what is on the screen has an area: a hidden control, or one of a hidden window, has none.
 QRect AccessibleControl::rect() const
 {
     AccessibleNode node;
-    if (!Describe(node))
+    if (!Shown() || !Describe(node))
         return QRect();
     QRect r = ScreenRect(*control_);
     for (const Control* c : node.also) {
         if (c)
             r = r.united(ScreenRect(*c));
     }
+    const QRect surface(surface_->mapToGlobal(QPoint(0, 0)), surface_->size());
+    if (node.band) {
+        r.setLeft(surface.left());
+        r.setRight(surface.right());
+    }
     // Controls may reach past the surface (a menu's captions do), which clips them.
-    return r.intersected(QRect(surface_->mapToGlobal(QPoint(0, 0)), surface_->size()));
+    return r.intersected(surface);
 }
 
 QAccessible::Role AccessibleControl::role() const

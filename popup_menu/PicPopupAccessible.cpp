@@ -138,8 +138,13 @@ forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control
             node.image = &c.IMenu(i);
         }
         node.focusable = true;
-        node.focused = node.hot = highlighted_ && LastMenu == i;
+        // Only the row of a shown menu that took the focus has it: a hidden menu's row, or the
+        // row a menu shown again still highlights before any row took the focus, would be a
+        // second focused object beside the owner's.
+        node.hot = highlighted_ && LastMenu == i && Visible();
+        node.focused = node.hot && focusTaken_;
         node.pressable = true;
+        node.band = true;  // the icon column and the caption's padding are the row's too
     } else if (const int32_t j = SeparatorOf(control); j >= 0) {
         node.role = forms::AccessibleRole::Separator;
         if (c.LineDown.Exists(j))
@@ -161,7 +166,7 @@ void PicPopup::AccessiblePress(const forms::Control& control)
 const forms::Control* PicPopup::AccessibleFocus()
 {
     Controls* c = forms::LoadedControls(*this);
-    if (!c || !highlighted_ || !c->LBLmenu.Exists(LastMenu))
+    if (!c || !highlighted_ || !focusTaken_ || !c->LBLmenu.Exists(LastMenu) || !Visible())
         return nullptr;
     return &c->LBLmenu(LastMenu);
 }

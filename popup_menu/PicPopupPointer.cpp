@@ -7,6 +7,9 @@ void PicPopup::RowEntered(int32_t index)
 {
     if (LastMenu == index)
         return;
+    // The receiver may move the focus too (a list that selects its new line): a reader hears only
+    // where it ends, the row.
+    forms::AccessibleFocusBatch focusOnce;
     {
         QString Tag = ui().LBLmenu(index).Tag();
         if (!CallReceiver("MouseMove", [&](PicPopupEvents& r) { r.MouseMove(index, Tag); }))
@@ -39,8 +42,10 @@ void PicPopup::HighlightRow(int32_t index)
     forms::NotifyAccessibleFocus(c.LBLmenu(index));
     // A receiver that hid the menu keeps the highlight for the next show; a hidden window is
     // not activated.
-    if (Visible())
+    if (Visible()) {
+        focusTaken_ = true;
         c.Text1.SetFocus();
+    }
 }
 
 void PicPopup::RowClicked(int32_t index)

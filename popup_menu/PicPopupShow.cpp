@@ -12,6 +12,9 @@ using forms::Add32;
 
 void PicPopup::ShowMenu(int32_t Left, int32_t Top)
 {
+    // A menu shown again holds no focus until a row takes it, whatever row is still highlighted.
+    if (!Visible())
+        focusTaken_ = false;
     setHeight(static_cast<float>(Add32(NextTop, 90)));
     if (Left == -1) {
         forms::CursorPoint p;  // (0, 0) if the cursor cannot be read

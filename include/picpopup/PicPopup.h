@@ -209,6 +209,7 @@ private:
     bool raisingClosed_ = false;
     bool hiding_ = false;  // inside HideWindow: the text box's focus loss there adds nothing
     bool highlighted_ = false;  // the row LastMenu names shows the highlight
+    bool focusTaken_ = false;   // a row took the focus since the menu was last shown
 
     // Rows and separators in reading order, for assistive technologies.
     int32_t FirstSeparator();

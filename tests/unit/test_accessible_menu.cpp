@@ -59,6 +59,8 @@ private slots:
     void namesWithoutPadding();
     void highlightedRowIsFocused();
     void rectanglesAreTheRowsBands();
+    void nothingFocusedOrPlacedOnceHidden_data();
+    void nothingFocusedOrPlacedOnceHidden();
     void pressClicksTheRow();
     void rowIconIsItsImage();
     void rowsGoWithTheMenu();
@@ -241,12 +243,52 @@ void TestAccessibleMenu::rectanglesAreTheRowsBands()
         }
         QCOMPARE(r.top(), inside.top() + rowTops[i]);
         QCOMPARE(r.height(), 19);
+        // The whole band, icon column included, with an icon or without (Save as ...).
+        QCOMPARE(r.left(), inside.left());
         QCOMPARE(r.right(), inside.right());
         const int row = i < 4 ? i : 4;
         QCOMPARE(menu->childAt(inside.left() + CaptionOf(row).x(), inside.top() + CaptionOf(row).y()), menu->child(i));
     }
     QCOMPARE(menu->childAt(inside.left() + 40, inside.top() + 80), nullptr);  // the separator takes no pointer
     QCOMPARE(menu->rect(), client->window()->geometry());
+}
+
+// However the menu hides, no row keeps the focus (the owner's window has it back) and no child
+// keeps the place it had on the screen.
+void TestAccessibleMenu::nothingFocusedOrPlacedOnceHidden_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addRow("Return") << "Return";
+    QTest::addRow("Escape") << "Escape";
+    QTest::addRow("press action") << "press";
+    QTest::addRow("HideMenu") << "HideMenu";
+    QTest::addRow("a click") << "click";
+}
+
+void TestAccessibleMenu::nothingFocusedOrPlacedOnceHidden()
+{
+    QFETCH(QString, how);
+    Open();
+    QAccessibleInterface* menu = MenuInterface(*m);
+    QTest::mouseMove(client, CaptionOf(1));
+    QTest::mouseMove(client, CaptionOf(2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(client->window()->findChild<QLineEdit*>()));
+    QVERIFY(menu->child(2)->state().focused);
+    if (how == QLatin1String("Return") || how == QLatin1String("Escape"))
+        QTest::keyClick(QApplication::focusWidget(), how == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+    else if (how == QLatin1String("press"))
+        menu->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(2));
+    else
+        m->HideMenu();
+    QVERIFY(!m->Visible());
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QVERIFY2(!menu->child(i)->state().focused, qPrintable(QString::number(i)));
+        QVERIFY(!menu->child(i)->state().hotTracked);
+        QCOMPARE(menu->child(i)->rect(), QRect());
+    }
+    QCOMPARE(menu->focusChild(), nullptr);
 }
 
 void TestAccessibleMenu::pressClicksTheRow()

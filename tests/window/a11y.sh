@@ -77,6 +77,16 @@ a11y_watch_focus() {
     fail "the focus watcher did not start: $(cat "$WT_DIR/focus.err")"
 }
 
+# a11y_watch_events: records the events a reader hears of (atspi_probe.py events)
+# in $A11Y_EVENT_LOG, from before the demo starts.
+a11y_watch_events() {
+  A11Y_EVENT_LOG=$WT_DIR/events.log
+  a11y_probe events >"$A11Y_EVENT_LOG" 2>"$WT_DIR/events.err" &
+  A11Y_PIDS+=("$!")
+  wait_until "$WT_TIMEOUT" grep -qx ready "$A11Y_EVENT_LOG" ||
+    fail "the event watcher did not start: $(cat "$WT_DIR/events.err")"
+}
+
 # start_form_accessible <binary>: start_form, with the program on the buses.
 start_form_accessible() {
   start_demo /usr/bin/env -u AT_SPI_BUS_ADDRESS "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" \

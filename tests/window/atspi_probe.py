@@ -6,6 +6,13 @@
   atspi_probe.py press PID NAME     runs the press action of the shown menu's item NAME
   atspi_probe.py watch              prints "ready", then "role|name" for every object that gains
                                     the focus, until killed
+  atspi_probe.py events             prints "ready", then "event|role|name|detail1|place" for every
+                                    focus, window, showing, focused and children-changed event,
+                                    place "tree" or "outside" (the source or one of its parents is
+                                    not among its parent's children), until killed
+  atspi_probe.py focused-count PID  prints how many objects of the program's tree are focused (a
+                                    table with its focused cell counts once), and names them on
+                                    stderr
 
 Every wait has a deadline (WT_TIMEOUT seconds, default 20) and polls; exit status 0 on success.
 """
@@ -132,9 +139,66 @@ def cmd_watch():
     pyatspi.Registry.start()
 
 
+def in_tree(obj):
+    """Whether obj is reachable from its application: each object up the chain is a child of its
+    parent."""
+    for _ in range(64):
+        parent = obj.parent
+        if parent is None or parent.getRoleName() == "application":
+            return True
+        index = obj.getIndexInParent()
+        if index < 0 or index >= parent.childCount:
+            return False
+        obj = parent
+    return False
+
+
+def cmd_events():
+    def on_event(event):
+        try:
+            source = event.source
+            place = "tree" if in_tree(source) else "outside"
+            print("%s|%s|%s|%s|%s" % (event.type, source.getRoleName(), source.name, event.detail1, place),
+                  flush=True)
+        except Exception as e:
+            print("%s|?|%s|%s|gone" % (event.type, e, event.detail1), flush=True)
+    for kind in ("focus:", "window:", "object:state-changed:showing", "object:state-changed:focused",
+                 "object:children-changed"):
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    print("ready", flush=True)
+    pyatspi.Registry.start()
+
+
+def focused_objects(obj, found, depth=0):
+    """Appends the focused objects at or below obj; a focused container whose focused child is
+    listed (a table and its current cell) counts as that child. Returns whether any was found."""
+    before = len(found)
+    if depth <= 12:
+        for i in range(obj.childCount):
+            child = obj.getChildAtIndex(i)
+            if child is not None:
+                focused_objects(child, found, depth + 1)
+    if len(found) == before and obj.getState().contains(pyatspi.STATE_FOCUSED):
+        found.append("%s|%s" % (obj.getRoleName(), obj.name))
+    return len(found) > before
+
+
+def cmd_focused_count(pid):
+    app = wait_for("the application of process %d" % pid, lambda: application(pid))
+    app.clearCache()
+    found = []
+    focused_objects(app, found)
+    print(len(found))
+    print(", ".join(found), file=sys.stderr)
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "watch":
         cmd_watch()
+    elif len(argv) >= 2 and argv[1] == "events":
+        cmd_events()
+    elif len(argv) == 3 and argv[1] == "focused-count":
+        cmd_focused_count(int(argv[2]))
     elif len(argv) == 3 and argv[1] == "tree":
         cmd_tree(int(argv[2]))
     elif len(argv) == 4 and argv[1] == "focused":
@@ -142,7 +206,7 @@ def main(argv):
     elif len(argv) == 4 and argv[1] == "press":
         cmd_press(int(argv[2]), argv[3])
     else:
-        fail("usage: atspi_probe.py tree PID | focused PID NAME | press PID NAME | watch")
+        fail("usage: atspi_probe.py tree PID | focused PID NAME | press PID NAME | watch | events | focused-count PID")
 
 
 if __name__ == "__main__":

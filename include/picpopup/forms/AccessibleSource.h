@@ -22,6 +22,9 @@ struct AccessibleNode {
     bool focused = false;
     bool hot = false;  // under the pointer or the keyboard's highlight
     bool pressable = false;
+    // The node stands for a band across its whole surface (a menu row, its icon column
+    // included): its area reaches from the surface's left edge to its right edge.
+    bool band = false;
 };
 
 // A form that exposes windowless controls to assistive technologies implements this. The
