@@ -152,6 +152,20 @@ void NotifyAccessibleFocus(const Control& control)
     QAccessible::updateAccessibility(&event);
 }
 
+void NotifyAccessibleCreated(const Control& control)
+{
+    AccessibleEventObserver& observer = Observer();
+    if (!observer && !QAccessible::isActive())
+        return;
+    QAccessibleInterface* iface = AccessibleInterfaceOf(control);
+    if (!iface)
+        return;
+    QAccessibleEvent event(iface, QAccessible::ObjectCreated);
+    if (observer)
+        observer(event);
+    QAccessible::updateAccessibility(&event);
+}
+
 bool RedirectFocus(QObject* focused, QAccessibleInterface*& target)
 {
     target = nullptr;

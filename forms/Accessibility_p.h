@@ -21,6 +21,10 @@ void InstallAccessibility();
 // while none is listening.
 void NotifyAccessibleFocus(const Control& control);
 
+// Tells assistive technologies that this windowless control is a new child of its window (a
+// reader hears "children-changed"). Costs nothing while none is listening.
+void NotifyAccessibleCreated(const Control& control);
+
 // The interface of a windowless control its form exposes, made on first use and deleted with the
 // control; null for a control its form does not expose.
 QAccessibleInterface* AccessibleInterfaceOf(const Control& control);

@@ -174,6 +174,7 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
         StepOver([&] { ui().LineDown(n).setVisible(true); });
         StepOver([&] { NextTop = Add32(NextTop, 150); });
         StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
+        StepOver([&] { GrowToNewEntry(ui().LineUP(n)); });
         return;
     }
 
@@ -200,6 +201,7 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
     StepOver([&] { HideFrame(); });
     StepOver([&] { RestoreRowColours(n); });
     StepOver([&] { LastMenu = ui().LBLmenu.UBound(); });
+    StepOver([&] { GrowToNewEntry(ui().LBLmenu(n)); });
 }
 
 void PicPopup::ClearHighlight()

@@ -40,7 +40,8 @@ void PicPopup::Text1_KeyDown(int16_t& KeyCode, int16_t Shift)
     default: return;
     }
     KeyCode = 0;
-    // As entering the row with the pointer: nothing for the row already highlighted.
-    if (row >= 0 && row != LastMenu)
+    // As entering the row with the pointer: nothing for the row already highlighted. (LastMenu
+    // may name a row that shows no highlight: the one AddItem moved it to.)
+    if (row >= 0 && (row != LastMenu || !highlighted_))
         HighlightRow(row);
 }

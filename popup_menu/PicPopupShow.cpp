@@ -2,6 +2,7 @@
 #include "PicPopup_p.h"
 #include "PicPopupPlacement_p.h"
 
+#include "forms/Accessibility_p.h"
 #include "forms/Arith_p.h"
 #include "forms/KeyInput_p.h"
 #include "forms/NativeWindow_p.h"
@@ -25,6 +26,16 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
         setLeft(static_cast<float>(Left));
         setTop(static_cast<float>(Top));
     }
+    SizeRowsAndWidth();
+    picpopup::WarnIfCannotPlace(forms::PlatformName());
+    ShowOn(hWnd(), -1);
+    if (forms::AnsweringKey())
+        TakeKeyboard();
+}
+
+// Every caption label the common width and height, then the window as wide as the rows.
+void PicPopup::SizeRowsAndWidth()
+{
     Controls& c = ui();
     for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
         forms::Label& caption = c.LBLmenu(i);
@@ -34,10 +45,18 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
         c.LBLtop(i).setWidth(caption.Width());
     }
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
-    picpopup::WarnIfCannotPlace(forms::PlatformName());
-    ShowOn(hWnd(), -1);
-    if (forms::AnsweringKey())
-        TakeKeyboard();
+}
+
+// A row or separator added while the menu is shown goes on the screen at once: the window grows
+// to it as ShowMenu sizes it, where it stands, and a reader is told of the new child. (Otherwise
+// the keys and a reader would reach a row no one can see.)
+void PicPopup::GrowToNewEntry(const forms::Control& entry)
+{
+    if (!IsLoaded() || !Visible())
+        return;
+    setHeight(static_cast<float>(Add32(NextTop, 90)));
+    SizeRowsAndWidth();
+    forms::NotifyAccessibleCreated(entry);
 }
 
 // A menu opened by a key is for the keyboard, as a QMenu opened so is: it takes the focus at

@@ -88,6 +88,8 @@ public:
     // ---- Methods ----------------------------------------------------------------------------
     // Adds a row at the bottom: the caption, with the icon (drawn in the row's 16 x 16 cell at
     // the left; a row without one leaves the cell empty) and a key that events give back as Tag.
+    // While the menu is shown, the window grows to the new row (or separator) at once, where it
+    // stands; a hidden menu is sized when it is next shown.
     // The caption "-" adds a separator instead (icon and key ignored); separators have no index.
     // Rows are numbered from 0 in the order they are added, separators not counted.
     void AddItem(const QString& Caption, const forms::Picture& Icon = nullptr, const QString& Key = QString());
@@ -162,6 +164,9 @@ private:
     void HighlightRow(int32_t index);
     // The focus and the first row's highlight, for a menu shown in answer to a key.
     void TakeKeyboard();
+    void SizeRowsAndWidth();
+    // A shown menu grows to a row or separator just added; a hidden one is sized at its show.
+    void GrowToNewEntry(const forms::Control& entry);
     // The visible row `step` rows from `from`, wrapping around; -1 when there is none.
     int32_t RowFrom(int32_t from, int32_t step);
     void RowClicked(int32_t index);

@@ -301,6 +301,8 @@ struct Harness {
             }
             AddOk(model.NextTop, 150, model.NextTop);
             AddOk(model.NbSeparator, 1, model.NbSeparator);
+            if (model.life != Model::Life::Destroyed && model.seps.size() <= 32768)
+                ModelGrowWhileShown();
             return;
         }
         const int32_t n = model.NbItem;
@@ -330,7 +332,24 @@ struct Harness {
             Restored(n);
             model.framesVisible = false;
             model.LastMenu = model.UBound();
+            if (model.Exists(n))
+                ModelGrowWhileShown();
         }
+    }
+
+    // A shown menu grows to the entry just added, as ShowMenu sizes it: every label its fixed
+    // size (the separators then follow the new width).
+    void ModelGrowWhileShown()
+    {
+        if (!model.visible || static_cast<int64_t>(model.NextTop) + 90 > INT32_MAX
+            || static_cast<int64_t>(model.MaxWidth) + 90 > INT32_MAX)
+            return;
+        model.shown = true;
+        for (Elem& e : model.elems) {
+            e.autoSize = false;
+            e.width = static_cast<float>(model.MaxWidth);
+        }
+        model.linesX2 = menu->ScaleWidth() - 30.0f;
     }
 
     // ---- Checks after every operation ----
@@ -707,7 +726,7 @@ struct Harness {
             const int32_t from = key == Qt::Key_Up || key == Qt::Key_Down ? model.LastMenu : -1;
             const int32_t step = key == Qt::Key_Down || key == Qt::Key_Home ? 1 : -1;
             const int32_t row = ModelRowFrom(from, step);
-            if (row >= 0 && row != model.LastMenu)
+            if (row >= 0 && (row != model.LastMenu || !model.highlighted))
                 ModelHighlight(row);
             break;
         }

@@ -3,11 +3,14 @@
 #include "MenuWindow.h"
 
 #include <picpopup/forms/Error.h>
+#include "forms/Accessibility_p.h"
 #include "forms/NativeWindow_p.h"
 #include "popup_menu/PicPopup_p.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
@@ -44,6 +47,8 @@ private slots:
     void showOnUnknownHandleDoesNothing();
     void textBoxFocusLossHidesQuietly();
     void menuTallerThanTheScreen();
+    void entryAddedWhileShown_data();
+    void entryAddedWhileShown();
 };
 
 // Keep the pointer away from where the tests put their menus, so no hover comes in between.
@@ -335,6 +340,76 @@ void TestShow::menuTallerThanTheScreen()
     };
     QVERIFY(inked(0));
     QVERIFY(inked(img.height() - 40));
+    m.DestroyMenu();
+}
+
+// A row or separator added while the menu is shown is on the screen at once: the window grows
+// to it where it stands, every row gets the common size, the keys reach the new row and a
+// reader is told of the new child. A hidden menu keeps its size until it is shown.
+void TestShow::entryAddedWhileShown_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("shown");
+    QTest::addRow("a row, shown") << "Added" << true;
+    QTest::addRow("a separator, shown") << "-" << true;
+    QTest::addRow("a row, hidden") << "Added" << false;
+}
+
+void TestShow::entryAddedWhileShown()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, shown);
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    m.ShowMenu(1500, 1500);
+    QWidget* w = MenuWindow(m);
+    QWidget* client = sample::MenuClient(m);
+    const QSize before = w->size();
+    // The keys go to the menu, which a hover gave the focus.
+    QTest::mouseMove(client, sample::CaptionOf(1));
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    if (!shown)
+        m.HideMenu();
+    QList<QAccessibleInterface*> created;
+    forms::SetAccessibleEventObserver([&](QAccessibleEvent& e) {
+        if (e.type() == QAccessible::ObjectCreated)
+            created << e.accessibleInterface();
+    });
+    m.AddItem(caption, nullptr, QStringLiteral("added"));
+    forms::SetAccessibleEventObserver(nullptr);
+    const bool separator = caption == QLatin1String("-");
+    const PicPopupPrivate::Counters k = PicPopupPrivate::Inspect(m);
+    auto* c = forms::LoadedControls(m);
+    if (!shown) {
+        QCOMPARE(w->size(), before);
+        QVERIFY(created.isEmpty());
+        m.DestroyMenu();
+        return;
+    }
+    QCOMPARE(w->pos(), QPoint(100, 100));
+    QCOMPARE(m.Height(), float(k.NextTop + 90));
+    QCOMPARE(m.Width(), float(k.MaxWidth + 90));
+    QCOMPARE(w->height(), before.height() + (separator ? 10 : 19));
+    for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
+        QCOMPARE(c->LBLmenu(i).Width(), float(k.MaxWidth));
+        QCOMPARE(c->LBLmenu(i).Height(), 225.0f);
+        QCOMPARE(c->LBLtop(i).Width(), float(k.MaxWidth));
+    }
+    QCOMPARE(c->LineUP(c->LineUP.UBound()).X2(), m.ScaleWidth() - 30.0f);
+    // The new entry, all of it inside the window, is the reader's new child.
+    QCOMPARE(created.size(), 1);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(w);
+    QCOMPARE(created.first(), menu->child(menu->childCount() - 1));
+    QVERIFY(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()).contains(created.first()->rect()));
+    QCOMPARE(created.first()->rect().height(), separator ? 2 : 19);
+    // End reaches the last row (which AddItem made LastMenu, without a highlight), and Return
+    // clicks it.
+    r.log.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(r.log, QStringList{separator ? QStringLiteral("Click 4 tag=exit") : QStringLiteral("Click 5 tag=added")});
     m.DestroyMenu();
 }
 
