@@ -16,6 +16,7 @@ source "$here/a11y.sh"
 a11y_session "$@"
 # shellcheck source=tests/window/lib.sh
 source "$here/lib.sh"
+needs_pointer
 # shellcheck source=tests/window/menu_focus.sh
 source "$here/menu_focus.sh"
 
