@@ -48,11 +48,13 @@ inline void Run(const QString& state, bool form, int* status)
         for (const auto& w : windows)
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
-    // The program has the focus, as a program whose menu takes it does.
-    QWidget* active = form ? forms::Application::FromHandle(owner->hWnd()) : windows.back().get();
-    QVERIFY(QTest::qWaitForWindowExposed(active));
-    active->activateWindow();
-    QTRY_VERIFY(active->isActiveWindow());
+    // A menu takes the focus only from a program that has it.
+    if (state == QLatin1String("shown focused")) {
+        QWidget* active = form ? forms::Application::FromHandle(owner->hWnd()) : windows.back().get();
+        QVERIFY(QTest::qWaitForWindowExposed(active));
+        active->activateWindow();
+        QTRY_VERIFY(active->isActiveWindow());
+    }
     PicPopup menu;
     sample::AddSampleRows(menu);
     menu.ShowMenu(4500, 4500);
