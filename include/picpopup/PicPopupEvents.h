@@ -13,9 +13,10 @@
 //
 // Lifetime: a receiver may be destroyed while it is bound, also from inside one of its own events
 // (delete, or deleteLater for a QObject): from the moment its PicPopupEvents part is destroyed,
-// the menus it was bound to stop calling it, as if BindEvents(nullptr) had been called. (A class
-// whose other bases are destroyed after PicPopupEvents, and can make the menu raise an event
-// while they go, unbinds itself in its destructor.) A copy of a receiver is bound to nothing.
+// the menus it was bound to stop calling it, as if BindEvents(nullptr) had been called. Until
+// then it is called as usual: a receiver whose destructor, members or later-listed bases can make
+// the menu raise an event while they go unbinds itself first. A copy of a receiver is bound to
+// nothing.
 //
 // Errors: an exception that leaves a receiver is caught where the menu called it, written to
 // stderr once under the event's name ("run-time error 340 in Click: ..." for a failing
