@@ -10,11 +10,15 @@ namespace bench {
 const char* const kPressColdMeasure = "press to pixels cold, ms";
 const char* const kPressWarmMeasure = "press to pixels warm, ms";
 const char* const kPressFirstMeasure = "press to pixels, first menu of a process, ms";
+const char* const kStartShownMeasure = "process start to its window's first paint, ms";
+const char* const kStartMenuMeasure = "process start to the first menu's pixels, ms";
+const char* const kStartHeapMeasure = "heap at the first menu's first paint, KiB";
 const char* const kPressUsage =
     "  press to pixels (xcb only; --only=press selects them):\n"
     "  --press-sizes=6,1000,32767  --press-reps=K (cold shows per size; N=32767: --press-reps-large=K)\n"
     "  --press-warm=K (warm shows after each cold one)  --press-first-runs=K (fresh processes per menu\n"
-    "  and size for the first menu of a process)  --no-press\n";
+    "  and size for the first menu of a process)  --press-start-runs=K (programs started per menu for\n"
+    "  process start to the first menu's pixels; 0: none)  --no-press\n";
 
 namespace {
 
@@ -53,6 +57,8 @@ bool ParsePressArgument(const std::string& arg, PressPlan& plan)
         plan.warm = Positive(arg.substr(13));
     else if (StartsWith(arg, "--press-first-runs="))
         plan.firstRuns = std::max(0, std::atoi(arg.c_str() + 19));
+    else if (StartsWith(arg, "--press-start-runs="))
+        plan.startRuns = std::max(0, std::atoi(arg.c_str() + 19));
     else if (StartsWith(arg, "--press-child=")) {
         // internal: --press-child=picpopup,6
         const std::string v = arg.substr(14);
@@ -71,6 +77,7 @@ void MakeSmokePlan(PressPlan& plan)
     plan.reps = plan.repsLarge = 1;
     plan.warm = 1;
     plan.firstRuns = 1;
+    plan.startRuns = 1;
 }
 
 void PrintPressTargets(const MedianOf& median)
@@ -93,6 +100,14 @@ void PrintPressTargets(const MedianOf& median)
     for (const Ratio& r : {Ratio{kPressWarmMeasure, 6, 0.8}, Ratio{kPressColdMeasure, 6, 0.5},
                            Ratio{kPressFirstMeasure, 6, 0.5}, Ratio{kPressWarmMeasure, 1000, 0.5},
                            Ratio{kPressColdMeasure, 1000, 0.5}, Ratio{kPressFirstMeasure, 1000, 0.5}}) {
+        double p = 0, q = 0;
+        if (median(r.measure, r.n, "PicPopup", &p) && median(r.measure, r.n, "QMenu", &q) && q > 0)
+            line(p / q <= r.limit, std::string(r.measure) + " at N=" + std::to_string(r.n) + " ≤ " + fmt(r.limit) +
+                                       "× QMenu: " + fmt(p / q) + "×");
+    }
+    // A program with a PicPopup shows its window no later than the same program with a QMenu, and
+    // its first menu comes sooner.
+    for (const Ratio& r : {Ratio{kStartShownMeasure, 6, 1.0}, Ratio{kStartMenuMeasure, 6, 0.9}}) {
         double p = 0, q = 0;
         if (median(r.measure, r.n, "PicPopup", &p) && median(r.measure, r.n, "QMenu", &q) && q > 0)
             line(p / q <= r.limit, std::string(r.measure) + " at N=" + std::to_string(r.n) + " ≤ " + fmt(r.limit) +

@@ -24,6 +24,7 @@ struct PressPlan {
     int repsLarge = 5;  // the same for N = 32767
     int warm = 3;
     int firstRuns = 5;  // fresh processes per menu and size for the first show in a process
+    int startRuns = 9;  // programs started per menu for process start to the first menu
     bool pic = true, qmenu = true;
     bool warmup = true;  // an unrecorded round first, as the in-process rows have
     bool verbose = false;
@@ -42,6 +43,9 @@ struct PressSample {
 extern const char* const kPressColdMeasure;
 extern const char* const kPressWarmMeasure;
 extern const char* const kPressFirstMeasure;
+extern const char* const kStartShownMeasure;
+extern const char* const kStartMenuMeasure;
+extern const char* const kStartHeapMeasure;
 extern const char* const kPressUsage;
 
 // Takes the options of these rows; false for an argument that is not one of them.
@@ -55,6 +59,10 @@ std::string PressToPixelsMissing();
 // Runs the plan on the current display. A failure (no XTest, a menu that never appears within
 // its deadline) is reported on stderr and ends the program with status 2, as the other rows do.
 std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+
+// Process start to the first menu's pixels (N = 6), in programs of their own with a PicPopup and
+// with a QMenu, and when their window had painted; fails as RunPressToPixels does.
+std::vector<PressSample> RunStartToMenu(const PressPlan& plan);
 
 // In a child run (childImpl set): measures that one first show, prints it for the parent and
 // ends the process. Returns only if this is not a child run.

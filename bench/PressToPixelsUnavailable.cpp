@@ -13,4 +13,6 @@ void RunPressChildIfAsked(const PressPlan&, const forms::Picture&, const QIcon&)
 
 std::vector<PressSample> RunPressToPixels(const PressPlan&, const forms::Picture&, const QIcon&) { return {}; }
 
+std::vector<PressSample> RunStartToMenu(const PressPlan&) { return {}; }
+
 }  // namespace bench

@@ -33,6 +33,9 @@ inline const MeasureInfo kMeasures[] = {
     {bench::kPressColdMeasure, "press"},
     {bench::kPressWarmMeasure, "press"},
     {bench::kPressFirstMeasure, "press"},
+    {bench::kStartShownMeasure, "press"},
+    {bench::kStartMenuMeasure, "press"},
+    {bench::kStartHeapMeasure, "press"},
 };
 
 struct Stat {

@@ -117,14 +117,17 @@ int main(int argc, char** argv)
 
     // Press to pixels needs the X server itself; offscreen has none.
     std::string pressNote;
-    if (opt.press.enabled && !opt.press.sizes.empty()) {
+    if (opt.press.enabled && (!opt.press.sizes.empty() || opt.press.startRuns > 0)) {
         if (!xcb)
             pressNote = "not run: --platform xcb only";
         else if (!(pressNote = bench::PressToPixelsMissing()).empty())
             pressNote = "not run: " + pressNote;
-        else
+        else {
             for (const bench::PressSample& p : bench::RunPressToPixels(opt.press, picture, icon))
                 res.Add(p.measure, p.n, p.impl, p.ms);
+            for (const bench::PressSample& p : bench::RunStartToMenu(opt.press))
+                res.Add(p.measure, p.n, p.impl, p.ms);
+        }
     }
 
     if (opt.startup)
