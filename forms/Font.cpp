@@ -22,7 +22,7 @@ QFont MakeQtFont(const QString& name, double points, int weight)
     // Without shaping and kerning, Latin text is laid out as the sum of its characters'
     // advances: a caption is measured from a table instead of by the text engine, and the
     // painted text takes exactly the measured width.
-    f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setKerning(false);
     return f;
 }

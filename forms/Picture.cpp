@@ -38,8 +38,10 @@ Picture LoadPicture(const QString& path)
     // The same picture for 2x screens, beside the file as "name@2x.png".
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const QString twice = (dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path) + QStringLiteral("@2x.png");
+    // Named as PNG: a reader left to guess would first ask every image plugin whether it can
+    // read the file, loading them (and the JPEG library) into the process.
     if (QFile::exists(twice))
-        add(QImage(twice));
+        add(QImageReader(twice, "png").read());
     return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)), std::move(larger));
 }
 
