@@ -9,6 +9,8 @@ class FormPrivate {
 public:
     // The controls if the form is loaded, else null; looking does not load it.
     static ControlSet* LoadedControlSet(const Form& form) { return form.LoadedControlSet(); }
+    // The form's window, loading the form if it is not loaded.
+    static FormWindow& Window(Form& form) { return form.Window(); }
 };
 
 // The controls of a form type with a nested Controls set, if loaded (null otherwise).

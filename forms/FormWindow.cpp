@@ -237,12 +237,8 @@ void FormWindow::ShowFirstTime()
 void FormWindow::ShowWindow(bool activate)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    if (popup_ && !testAttribute(Qt::WA_X11NetWmWindowTypePopupMenu)) {
-        // The window type menus of the X11 toolkits have. Qt writes it on a native window that
-        // exists, before the window is first mapped.
-        winId();
-        setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
-    }
+    if (popup_)
+        CreatePopupNative();
     if (!isVisible()) {
         // The first show runs the Resize handler whatever the size: a window first shown at its
         // design size has had no size change to run it.
@@ -258,6 +254,16 @@ void FormWindow::ShowWindow(bool activate)
         raise();
         Activate();
     }
+}
+
+void FormWindow::CreatePopupNative()
+{
+    if (testAttribute(Qt::WA_X11NetWmWindowTypePopupMenu))
+        return;
+    // The window type menus of the X11 toolkits have. Qt writes it on a native window that
+    // exists, before the window is first mapped.
+    winId();
+    setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
 }
 
 void FormWindow::Activate()

@@ -46,6 +46,9 @@ public:
     void ShowFirstTime();
     // Shows where it stands; with activate false the window does not take the focus.
     void ShowWindow(bool activate);
+    // A popup's native window, with the window type of the X11 toolkits' menus, created if it
+    // does not exist yet (before the window is first mapped, when that type must be written).
+    void CreatePopupNative();
     // Puts the window in the topmost band or back in the normal one, on its native window as it
     // is: a popup is restacked, a managed window asks the window manager.
     void SetTopmost(bool topmost);

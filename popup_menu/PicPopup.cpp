@@ -175,6 +175,7 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
         StepOver([&] { NextTop = Add32(NextTop, 150); });
         StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
         StepOver([&] { GrowToNewEntry(ui().LineUP(n)); });
+        StepOver([&] { PrepareFirstShow(); });
         return;
     }
 
@@ -202,6 +203,7 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
     StepOver([&] { RestoreRowColours(n); });
     StepOver([&] { LastMenu = ui().LBLmenu.UBound(); });
     StepOver([&] { GrowToNewEntry(ui().LBLmenu(n)); });
+    StepOver([&] { PrepareFirstShow(); });
 }
 
 void PicPopup::ClearHighlight()

@@ -4,6 +4,7 @@
 
 #include "forms/Accessibility_p.h"
 #include "forms/Arith_p.h"
+#include "forms/FirstShow_p.h"
 #include "forms/KeyInput_p.h"
 #include "forms/NativeWindow_p.h"
 #include "forms/Platform_p.h"
@@ -68,6 +69,11 @@ void PicPopup::TakeKeyboard()
         HighlightRow(first);
     else if (Visible())
         ui().Text1.SetFocus();  // no row to highlight: Escape still closes it
+}
+
+void PicPopup::PrepareFirstShow()
+{
+    forms::PrepareFirstShow(*this, static_cast<float>(Add32(MaxWidth, 90)), static_cast<float>(Add32(NextTop, 90)));
 }
 
 void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)

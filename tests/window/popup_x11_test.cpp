@@ -8,10 +8,12 @@
 #include "QuitCase.h"
 
 #include "forms/Application_p.h"
+#include "forms/FormPrivate_p.h"
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QWidget>
 #include <QWindow>
@@ -137,6 +139,7 @@ private slots:
     void placement_data();
     void placement();
     void unmanagedPopupMenu();
+    void readiedBeforeFirstShow();
     void handleLiveAcrossBands();
     void managedOwnerGoesAbove();
     void focusOnHoverAndBack_data();
@@ -202,6 +205,41 @@ void TestPopupX11::unmanagedPopupMenu()
     const auto clients = x->Property32(x->Root(), "_NET_CLIENT_LIST");
     QVERIFY(std::find(clients.begin(), clients.end(), w) == clients.end());
     m.DestroyMenu();
+}
+
+// A menu built while the program is idle gets its native window, and a backing store of the size
+// it will show at, before its first show: the press then waits for neither. The first show is
+// the same popup as ever. A menu destroyed before the event loop runs leaves nothing to ready.
+void TestPopupX11::readiedBeforeFirstShow()
+{
+    {
+        PicPopup m;
+        AddSampleRows(m);
+        forms::FormWindow& w = forms::FormPrivate::Window(m);
+        QVERIFY(!w.testAttribute(Qt::WA_WState_Created));
+        QTRY_VERIFY(w.testAttribute(Qt::WA_WState_Created));
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.backingStore());
+        const QSize readied = w.backingStore()->size();
+        m.ShowMenu(3000, 3000);
+        QCOMPARE(w.size(), readied);
+        const auto id = static_cast<xcb_window_t>(m.hWnd());
+        QTRY_COMPARE(x->MapState(id), int(XCB_MAP_STATE_VIEWABLE));
+        QVERIFY(x->OverrideRedirect(id));
+        const auto types = x->Property32(id, "_NET_WM_WINDOW_TYPE");
+        QVERIFY(!types.empty());
+        QCOMPARE(types.front(), x->Atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+        QCOMPARE(w.backingStore()->size(), readied);
+        m.DestroyMenu();
+    }
+    {
+        auto m = std::make_unique<PicPopup>();
+        AddSampleRows(*m);
+        m->DestroyMenu();
+        m.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 // ShowOn to the normal band and back keeps the one native window: hWnd names it, live and shown.
