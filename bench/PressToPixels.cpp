@@ -10,6 +10,7 @@ namespace bench {
 const char* const kPressColdMeasure = "press to pixels cold, ms";
 const char* const kPressWarmMeasure = "press to pixels warm, ms";
 const char* const kPressFirstMeasure = "press to pixels, first menu of a process, ms";
+const char* const kPressColdWorstMeasure = "press to pixels cold, slowest sample, ms";
 const char* const kStartShownMeasure = "process start to its window's first paint, ms";
 const char* const kStartMenuMeasure = "process start to the first menu's pixels, ms";
 const char* const kStartHeapMeasure = "heap at the first menu's first paint, KiB";
@@ -71,6 +72,22 @@ bool ParsePressArgument(const std::string& arg, PressPlan& plan)
     return true;
 }
 
+std::vector<PressSample> WorstColdSamples(const std::vector<PressSample>& samples)
+{
+    std::vector<PressSample> worst;
+    for (const PressSample& p : samples) {
+        if (p.measure != kPressColdMeasure)
+            continue;
+        auto it = std::find_if(worst.begin(), worst.end(),
+                               [&](const PressSample& w) { return w.n == p.n && w.impl == p.impl; });
+        if (it == worst.end())
+            worst.push_back({kPressColdWorstMeasure, p.n, p.impl, p.ms});
+        else
+            it->ms = std::max(it->ms, p.ms);
+    }
+    return worst;
+}
+
 void MakeSmokePlan(PressPlan& plan)
 {
     plan.sizes = {6, 1000};
@@ -119,6 +136,11 @@ void PrintPressTargets(const MedianOf& median)
             line(p <= 16.7, std::string("PicPopup ") + m + " at N=32767 within one 60 Hz frame (16.7 ms): " + fmt(p) +
                                 " ms");
     }
+    // Not only the median: every cold show of the largest menu within the frame.
+    double worst = 0;
+    if (median(kPressColdWorstMeasure, 32767, "PicPopup", &worst))
+        line(worst <= 16.7, std::string("PicPopup press to pixels cold at N=32767, every sample within 16.7 ms: the "
+                                        "slowest ") + fmt(worst) + " ms");
 }
 
 }  // namespace bench

@@ -43,6 +43,7 @@ struct PressSample {
 extern const char* const kPressColdMeasure;
 extern const char* const kPressWarmMeasure;
 extern const char* const kPressFirstMeasure;
+extern const char* const kPressColdWorstMeasure;  // the slowest cold sample of each menu and size
 extern const char* const kStartShownMeasure;
 extern const char* const kStartMenuMeasure;
 extern const char* const kStartHeapMeasure;
@@ -59,6 +60,8 @@ std::string PressToPixelsMissing();
 // Runs the plan on the current display. A failure (no XTest, a menu that never appears within
 // its deadline) is reported on stderr and ends the program with status 2, as the other rows do.
 std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+// The slowest cold sample of each menu at each size, as samples of kPressColdWorstMeasure.
+std::vector<PressSample> WorstColdSamples(const std::vector<PressSample>& samples);
 
 // Process start to the first menu's pixels (N = 6), in programs of their own with a PicPopup and
 // with a QMenu, and when their window had painted; fails as RunPressToPixels does.

@@ -31,6 +31,7 @@ inline const MeasureInfo kMeasures[] = {
     {"RSS after build, B/row", "memory"},
     {"RSS after first show, B/row", "memory"},
     {bench::kPressColdMeasure, "press"},
+    {bench::kPressColdWorstMeasure, "press"},
     {bench::kPressWarmMeasure, "press"},
     {bench::kPressFirstMeasure, "press"},
     {bench::kStartShownMeasure, "press"},

@@ -123,7 +123,10 @@ int main(int argc, char** argv)
         else if (!(pressNote = bench::PressToPixelsMissing()).empty())
             pressNote = "not run: " + pressNote;
         else {
-            for (const bench::PressSample& p : bench::RunPressToPixels(opt.press, picture, icon))
+            const std::vector<bench::PressSample> samples = bench::RunPressToPixels(opt.press, picture, icon);
+            for (const bench::PressSample& p : samples)
+                res.Add(p.measure, p.n, p.impl, p.ms);
+            for (const bench::PressSample& p : bench::WorstColdSamples(samples))
                 res.Add(p.measure, p.n, p.impl, p.ms);
             for (const bench::PressSample& p : bench::RunStartToMenu(opt.press))
                 res.Add(p.measure, p.n, p.impl, p.ms);
