@@ -1,5 +1,6 @@
 #include "forms/FirstShow_p.h"
 
+#include "forms/Dispatch_p.h"
 #include "forms/FormPrivate_p.h"
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
@@ -19,17 +20,20 @@ namespace {
 
 struct Pending {
     QPointer<FormWindow> window;  // null once the window is gone
-    QSize outer;
+    std::function<QSizeF()> ready;
 };
 
 // The windows to ready when the event loop next runs. Rows are added to one menu at a time, so
 // the same window asking again is the last one asked for: a request per row costs a comparison.
 std::vector<Pending> pending;
 
-void Prepare(FormWindow& window, QSize outer)
+void Prepare(FormWindow& window, const std::function<QSizeF()>& ready)
 {
+    // A window disposed of has no owner any more, and its form may be gone.
     if (!window.Owner() || window.isVisible())
         return;
+    const QSizeF twips = ready();
+    const QSize outer(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
     window.CreatePopupNative();
     QBackingStore* store = window.backingStore();
     if (!store)
@@ -47,27 +51,22 @@ void PrepareAll()
     now.swap(pending);
     for (const Pending& p : now)
         if (p.window)
-            Prepare(*p.window, p.outer);
+            Dispatch("PrepareFirstShow", [&] { Prepare(*p.window, p.ready); });
 }
 
 }  // namespace
 
-void PrepareFirstShow(Form& form, float widthTwips, float heightTwips)
+void PrepareFirstShow(Form& form, std::function<QSizeF()> ready)
 {
     static const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!xcb)
         return;
     FormWindow& window = FormPrivate::Window(form);
-    if (!window.IsPopup())
+    if (!window.IsPopup() || (!pending.empty() && pending.back().window == &window))
         return;
-    const QSize outer(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
-    if (!pending.empty() && pending.back().window == &window) {
-        pending.back().outer = outer;
-        return;
-    }
     if (pending.empty())
         QTimer::singleShot(0, QCoreApplication::instance(), &PrepareAll);
-    pending.push_back({&window, outer});
+    pending.push_back({&window, std::move(ready)});
 }
 
 }  // namespace forms

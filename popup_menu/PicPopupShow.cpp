@@ -37,14 +37,7 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
 // Every caption label the common width and height, then the window as wide as the rows.
 void PicPopup::SizeRowsAndWidth()
 {
-    Controls& c = ui();
-    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
-        forms::Label& caption = c.LBLmenu(i);
-        caption.setAutoSize(false);
-        caption.setWidth(static_cast<float>(MaxWidth));
-        caption.setHeight(225);
-        c.LBLtop(i).setWidth(caption.Width());
-    }
+    SizeRows(true);
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
 }
 
@@ -71,9 +64,30 @@ void PicPopup::TakeKeyboard()
         ui().Text1.SetFocus();  // no row to highlight: Escape still closes it
 }
 
+// Every row as wide as the widest and one row high. Fixed, the captions keep that size when they
+// change, as they do once shown; unfixed they still fit their text, so that a longer caption
+// given by SetItem widens the menu.
+void PicPopup::SizeRows(bool fixed)
+{
+    Controls& c = ui();
+    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
+        forms::Label& caption = c.LBLmenu(i);
+        if (fixed)
+            caption.setAutoSize(false);
+        caption.setWidth(static_cast<float>(MaxWidth));
+        caption.setHeight(225);
+        c.LBLtop(i).setWidth(caption.Width());
+    }
+}
+
+// While the program is idle: the rows sized as ShowMenu sizes them, and the window readied at the
+// size ShowMenu gives it, so that the first show finds its work done.
 void PicPopup::PrepareFirstShow()
 {
-    forms::PrepareFirstShow(*this, static_cast<float>(Add32(MaxWidth, 90)), static_cast<float>(Add32(NextTop, 90)));
+    forms::PrepareFirstShow(*this, [this] {
+        SizeRows(false);
+        return QSizeF(Add32(MaxWidth, 90), Add32(NextTop, 90));
+    });
 }
 
 void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)

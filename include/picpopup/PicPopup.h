@@ -172,8 +172,9 @@ private:
     void RowClicked(int32_t index);
     void RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift);
     void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
-    // Readies the window, while the program is idle, for a first show at the size ShowMenu gives.
+    // Readies the rows and the window, while the program is idle, for the first show.
     void PrepareFirstShow();
+    void SizeRows(bool fixed);
     // The row's caption and strip back in the window's own colours.
     void RestoreRowColours(int32_t row);
     // The highlight off the row LastMenu names, and the raised frame hidden; LastMenu stays.

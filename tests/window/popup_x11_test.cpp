@@ -209,7 +209,8 @@ void TestPopupX11::unmanagedPopupMenu()
 
 // A menu built while the program is idle gets its native window, and a backing store of the size
 // it will show at, before its first show: the press then waits for neither. The first show is
-// the same popup as ever. A menu destroyed before the event loop runs leaves nothing to ready.
+// the same popup as ever. A caption made longer after that still widens the menu, and a menu
+// destroyed before the event loop runs leaves nothing to ready.
 void TestPopupX11::readiedBeforeFirstShow()
 {
     {
@@ -230,6 +231,19 @@ void TestPopupX11::readiedBeforeFirstShow()
         QVERIFY(!types.empty());
         QCOMPARE(types.front(), x->Atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
         QCOMPARE(w.backingStore()->size(), readied);
+        m.DestroyMenu();
+    }
+    {
+        PicPopup m;
+        AddSampleRows(m);
+        forms::FormWindow& w = forms::FormPrivate::Window(m);
+        QTRY_VERIFY(w.testAttribute(Qt::WA_WState_Created));
+        const QSize readied = w.backingStore()->size();
+        m.SetItem(1, QStringLiteral("Open a much longer caption than any other row has ..."), nullptr);
+        m.ShowMenu(3000, 3000);
+        QVERIFY2(w.width() > readied.width(), qPrintable(QStringLiteral("%1 px wide, readied at %2 px")
+                                                              .arg(w.width()).arg(readied.width())));
+        QTRY_COMPARE(x->MapState(static_cast<xcb_window_t>(m.hWnd())), int(XCB_MAP_STATE_VIEWABLE));
         m.DestroyMenu();
     }
     {
