@@ -10,6 +10,8 @@
 #include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
 
+#include "X11Focus.h"
+#include "forms/Application_p.h"
 #include "forms/BoxControl_p.h"
 #include <picpopup/forms/Error.h>
 #include <picpopup/forms/Font.h>
@@ -151,9 +153,6 @@ struct Model {
     // LastMenu names; a program that writes LastMenu can leave others.
     std::map<int, std::pair<forms::ColorValue, forms::ColorValue>> lit;
     bool everShown = false;  // the window has been shown once (its first show runs Resize)
-    // Once hidden, a menu shown again is not activated by a hover on the offscreen platform (the
-    // focus stays nowhere); the focus check holds until the first hide.
-    bool hiddenOnce = false;
     // A row was highlighted (by the pointer or a key) and its colours not yet given back: Return
     // and Space click the row LastMenu names only then.
     bool highlighted = false;
@@ -549,6 +548,7 @@ struct Harness {
         if (trace)
             std::fprintf(stderr, "op ShowMenu %d %d\n", left, top);
         const QPoint cursor = QCursor::pos();
+        QWidget* const activeBefore = QApplication::activeWindow();
         const int got = Threw([&] { menu->ShowMenu(left, top); });
         const int want = model.life == Model::Life::Destroyed ? int(forms::ErrObjectUnloaded) : 0;
         EXPECT(got == want, "ShowMenu: error %d, model %d", got, want);
@@ -566,6 +566,7 @@ struct Harness {
             e.width = static_cast<float>(model.MaxWidth);
         }
         Settle();
+        ExpectFocusKept("ShowMenu", activeBefore);
         // Native sizes are limited to the screen.
         const QSize limit = QGuiApplication::primaryScreen()->virtualSize().boundedTo(QSize(32767, 32767));
         const int hpx = std::clamp(Nearest((model.NextTop + 90) / 15.0), 1, limit.height());
@@ -589,7 +590,6 @@ struct Harness {
         // Taking the topmost state away gives the window another native window: from then on a
         // hover does not activate it on the offscreen platform (as after a hide, below).
         if (which == 0 && topMost == 0)
-            model.hiddenOnce = true;
         if (trace)
             std::fprintf(stderr, "op ShowOn %d %d\n", which, int(topMost));
         int32_t handle = 0;
@@ -597,10 +597,15 @@ struct Harness {
             handle = menu->hWnd();  // loads the window
             ModelLoad();
         } else if (which == 1) {
+            // Checked to name no window: offscreen handles count up, so any fixed number is
+            // some window's in a long enough run.
             handle = 12345;
+            while (forms::Application::FromHandle(handle))
+                ++handle;
         }
         const bool loaded = menu->IsLoaded();
         const QPoint at = loaded ? QPoint(int(menu->Left()), int(menu->Top())) : QPoint();
+        QWidget* const activeBefore = QApplication::activeWindow();
         try {
             menu->ShowOn(handle, topMost);
         } catch (...) {
@@ -612,10 +617,23 @@ struct Harness {
         }
         model.visible = true;
         Settle();
+        ExpectFocusKept("ShowOn", activeBefore);
         if (!model.everShown)
             model.linesX2 = menu->ScaleWidth() - 30.0f;  // the first show runs Resize
         model.everShown = true;
         EXPECT(QPoint(int(menu->Left()), int(menu->Top())) == at, "ShowOn moved the window");
+    }
+
+    // Showing the menu never moves the focus; only a row entered on the way (a window that
+    // appears under the pointer gets a move at once) gives it to Text1.
+    void ExpectFocusKept(const char* op, QWidget* activeBefore)
+    {
+        if (pendingHighlight >= 0)
+            return;
+        QWidget* const now = QApplication::activeWindow();
+        EXPECT(now == activeBefore, "%s moved the focus: active window %s, before %s", op,
+               now ? now->metaObject()->className() : "none",
+               activeBefore ? activeBefore->metaObject()->className() : "none");
     }
 
     // The window manager's close request on the menu window: it has no control box, so the request
@@ -632,7 +650,6 @@ struct Harness {
         if (model.visible)
             model.capKind = 0;
         model.visible = false;
-        model.hiddenOnce = true;
     }
 
     // Activation moves to another window of the program (keys typed there first, into the menu's
@@ -662,7 +679,6 @@ struct Harness {
         Settle();
         if (menuActive) {
             model.visible = false;
-            model.hiddenOnce = true;
             model.capKind = 0;
         }
     }
@@ -696,7 +712,6 @@ struct Harness {
         if (model.visible)
             model.capKind = 0;
         model.visible = false;
-        model.hiddenOnce = true;
         model.highlighted = false;
         if (const int err = IndexError(model, model.LastMenu))
             return err;
@@ -734,7 +749,6 @@ struct Harness {
         case Qt::Key_Space:
             if (model.highlighted && model.Exists(model.LastMenu)) {
                 model.visible = false;
-                model.hiddenOnce = true;
                 model.capKind = 0;
                 expected << Line("Click", model.LastMenu, model.elems[size_t(model.LastMenu)].tag) + St();
             }
@@ -779,7 +793,6 @@ struct Harness {
         }
         model.life = Model::Life::Destroyed;
         model.visible = false;
-        model.hiddenOnce = true;
         model.capKind = 0;
         model.elems.clear();
         model.seps.clear();
@@ -901,9 +914,9 @@ struct Harness {
                            c->LBLmenu(pendingRestore).ForeColor() == kWindowFore &&
                            c->LBLtop(pendingRestore).BackColor() == kWindowBack,
                        "highlight moved: row %d left highlighted", pendingRestore);
-            if (model.visible && !model.hiddenOnce) {
+            if (model.visible) {
                 // The highlighted row holds the focus in the menu's Text1 (a hidden window is not
-                // activated).
+                // activated). The focus is the X server's (X11Focus.h): only asking for it gives it.
                 QWidget* focus = QApplication::focusWidget();
                 EXPECT(focus && focus->window() == Client()->window() && qobject_cast<QLineEdit*>(focus),
                        "highlight on row %d: the focus is in %s", i, focus ? focus->metaObject()->className() : "nothing");
@@ -987,7 +1000,6 @@ struct Harness {
             if (b == 1 && target.kind <= 3 && now.kind == target.kind && now.index == target.index) {
                 // Clicking hides the window (without Closed) and raises Click.
                 model.visible = false;
-                model.hiddenOnce = true;
                 expected << Line("Click", target.index, model.elems[size_t(target.index)].tag) + St();
             }
         }
@@ -1326,6 +1338,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QApplication* app = new QApplication(qargc, qargv);
     (void)app;
     app->installEventFilter(new PointerWatch);
+    X11Focus::Install();
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtFatalMsg || (type != QtDebugMsg && !text.startsWith(QLatin1String("This plugin does not support"))))
             std::fprintf(stderr, "qt: %s\n", qPrintable(text));
