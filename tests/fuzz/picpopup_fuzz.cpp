@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -70,6 +72,7 @@ constexpr forms::ColorValue kWindowBack = forms::sys::ButtonFace;
 constexpr forms::ColorValue kWindowFore = forms::sys::ButtonText;
 constexpr int kMaxRows = 200;
 constexpr int kMaxOps = 256;
+constexpr int kManyRows = 240;  // rows all AddMany batches of one input add (without big menus)
 
 std::vector<forms::Picture> icons;  // a, b, c, d
 QFont labelFont;                    // the window font, which the labels use
@@ -77,10 +80,39 @@ QFont labelFont;                    // the window font, which the labels use
 // Qt resolves fallback fonts for a character the first time it is measured, and that first
 // measurement can differ from later ones; measuring before the menu does keeps the model's
 // measurement and the label's on the same side of that.
+// Captions are few and come back in every input: each is warmed up and measured once per
+// process (the text engine's answer no longer changes after the warm-up). Long ones are not
+// kept.
+constexpr qsizetype kKeptCaption = 512;
+constexpr qsizetype kKeptCaptions = 8192;
+QSet<QString> warmed;
+QHash<QString, int> measured;
+
 void WarmUp(const QString& caption)
 {
+    if (warmed.contains(caption))
+        return;
     QFontMetrics(labelFont).horizontalAdvance(caption);
     QFontMetrics(labelFont).horizontalAdvance(QLatin1Char(' ') + caption + QLatin1Char(' '));
+    if (caption.size() <= kKeptCaption) {
+        if (warmed.size() >= kKeptCaptions)
+            warmed.clear();
+        warmed.insert(caption);
+    }
+}
+
+// The caption's width in pixels, as the text engine measures it.
+int MeasuredWidth(const QString& caption)
+{
+    if (const auto it = measured.constFind(caption); it != measured.constEnd())
+        return *it;
+    const int px = QFontMetrics(labelFont).horizontalAdvance(caption);
+    if (caption.size() <= kKeptCaption) {
+        if (measured.size() >= kKeptCaptions)
+            measured.clear();
+        measured.insert(caption, px);
+    }
+    return px;
 }
 
 // One event as text. Concatenated, not QString::arg: a tag may hold "%1".
@@ -264,8 +296,7 @@ struct Harness {
 
     float FitWidth(const QString& caption) const
     {
-        const int px = QFontMetrics(labelFont).horizontalAdvance(caption);
-        return static_cast<float>(px * 15.0);
+        return static_cast<float>(MeasuredWidth(caption) * 15.0);
     }
 
     // SetItem on the model; returns the error it must fail with (0: none). The picture is set
@@ -503,9 +534,11 @@ struct Harness {
     {
         rows = std::min(rows, 33000 - manyAdded);
         // Tens of thousands of rows cost a second an input under the sanitizers, and libFuzzer
-        // keeps mutating such inputs: they run only when asked for.
+        // keeps mutating such inputs: they run only when asked for. Otherwise one batch's worth
+        // an input: batch after batch built menus of thousands of rows, and those inputs took
+        // most of a run's time for no check that a menu of a few hundred rows does not make.
         if (!bigMenus)
-            rows = std::min(rows, 240);
+            rows = std::min(rows, kManyRows - manyAdded);
         // The model measures every caption with the text engine: rows padded with up to a
         // million spaces stay few.
         if (model.Spaces > 300 || model.Spaces < 0)
