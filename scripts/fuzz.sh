@@ -18,10 +18,13 @@ mkdir -p "$dir/seeds" "$dir/corpus" "$dir/artifacts"
 "$dir/picpopup-fuzz-seeds" "$dir/seeds"
 log=$dir/last-run.log
 status=0
+# Leaks are looked for once, when the run ends (LeakSanitizer, whose report fails the run), not
+# after each input: an input that fills one of Qt's caches has more allocations than frees, and
+# libFuzzer ran every such input a second time to tell a cache from a leak, a fifth of a run.
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=quarantine_size_mb=64 \
   LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp \
   "$dir/picpopup-fuzz" "$dir/corpus" "$dir/seeds" "$root/tests/fuzz/corpus" -max_total_time="$seconds" -max_len=2048 \
-  -timeout=30 -rss_limit_mb=4096 -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+  -timeout=30 -rss_limit_mb=4096 -detect_leaks=0 -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
   >"$log" 2>&1 || status=$?
 if [[ $status -ne 0 ]]; then
   tail -n 60 "$log"
