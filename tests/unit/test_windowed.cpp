@@ -64,6 +64,7 @@ const std::vector<Operation>& Operations()
     static const std::vector<Operation> all = {
         {"TextBox::Text", [](auto& c) { (void)c.box.Text(); }},
         {"TextBox::setText", [](auto& c) { c.box.setText(QStringLiteral("x")); }},
+        {"TextBox::setEditMenu", [](auto& c) { c.box.setEditMenu(false); }},
         {"CommandButton::Caption", [](auto& c) { (void)c.button.Caption(); }},
         {"CommandButton::setCaption", [](auto& c) { c.button.setCaption(QStringLiteral("x")); }},
         {"WindowedControl::Move", [](auto& c) { c.box.Move(0, 0, 600, 300); }},
