@@ -26,6 +26,9 @@ struct Pending {
 // The windows to ready when the event loop next runs. Rows are added to one menu at a time, so
 // the same window asking again is the last one asked for: a request per row costs a comparison.
 std::vector<Pending> pending;
+// Runs them; a child of the application, so that it goes with it, and what was pending then with
+// it (a later application starts afresh).
+QPointer<QTimer> timer;
 
 void Prepare(FormWindow& window, const std::function<QSizeF()>& ready)
 {
@@ -62,11 +65,18 @@ void PrepareFirstShow(Form& form, std::function<QSizeF()> ready)
     if (!xcb)
         return;
     FormWindow& window = FormPrivate::Window(form);
-    if (!window.IsPopup() || (!pending.empty() && pending.back().window == &window))
+    if (!window.IsPopup() || (timer && !pending.empty() && pending.back().window == &window))
         return;
-    if (pending.empty())
-        QTimer::singleShot(0, QCoreApplication::instance(), &PrepareAll);
+    if (!timer) {
+        pending.clear();
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, &PrepareAll);
+    }
     pending.push_back({&window, std::move(ready)});
+    if (!timer->isActive())
+        timer->start();
 }
 
 }  // namespace forms
