@@ -8,7 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    PicPopup::PreferXWayland();  // before QApplication: on Wayland, use XWayland if there is one
     QApplication app(argc, argv);
 
     QLabel window(QStringLiteral("Right-click for the menu"));

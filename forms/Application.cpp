@@ -3,7 +3,6 @@
 #include "forms/Dispatch_p.h"
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Platform_p.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -75,8 +74,6 @@ void SetQuitWhenNoFormLoaded(bool on)
 int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,
         const ArgumentCheck& checkArguments)
 {
-    // Wayland cannot place the menu: use XWayland when there is one.
-    PreferXWayland();
     const char* name = (argc > 0 && argv[0]) ? argv[0] : "program";
     if (!HaveDisplay(argc, argv)) {
         std::fprintf(stderr, "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", name);

@@ -6,6 +6,7 @@
 #include "forms/Dispatch_p.h"
 #include "forms/Modality_p.h"
 #include <picpopup/forms/Screen.h>
+#include "forms/WaylandPopup_p.h"
 #include "forms/X11Hints_p.h"
 
 #include <QCloseEvent>
@@ -34,9 +35,9 @@ bool IsPopupDesign(const FormDesign& d)
 Qt::WindowFlags FlagsFor(const FormDesign& d)
 {
     // A tool window to Qt (kept out of what Qt counts as the program's main windows); to X the
-    // popup menu type comes first.
+    // popup menu type comes first. Wayland has popups of their own (WaylandPopup.cpp).
     if (IsPopupDesign(d))
-        return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        return OnWayland() ? WaylandPopupFlags() : Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     Qt::WindowFlags f = d.showInTaskbar ? Qt::Window : Qt::Tool;
     switch (d.border) {
     case BorderStyle::None:
@@ -78,6 +79,8 @@ FormWindow::FormWindow(WindowOwner& owner, const FormDesign& design)
         inset_ = design.border == BorderStyle::FixedDialog ? 3 : 0;
     fixedSize_ = design.border != BorderStyle::Sizable;
     canvas_ = new Canvas(*this);
+    if (popup_ && OnWayland())
+        FollowWaylandInput();
     const QSize client(TwipsToPixelsX(design.clientWidth), TwipsToPixelsY(design.clientHeight));
     const QSize outer = client + Chrome();
     ApplySize(outer);
@@ -183,8 +186,9 @@ void FormWindow::MoveOuter(const QPoint& topLeft)
     move(at);
     // A frameless window (the menu) goes on the device pixel that point stands for: the cursor's
     // own when it is placed at the cursor. Qt re-applies its logical position whenever it
-    // resizes or shows the window, so the device position is kept after those too.
-    if (windowFlags() & Qt::FramelessWindowHint) {
+    // resizes or shows the window, so the device position is kept after those too. A Wayland
+    // window has no screen position to put on a pixel.
+    if ((windowFlags() & Qt::FramelessWindowHint) && !OnWayland()) {
         devicePos_ = DevicePointFor(at);
         onDevicePixel_ = true;
         KeepDevicePosition();
@@ -247,8 +251,13 @@ void FormWindow::ShowWindow(bool activate)
             if (form_)
                 form_->WindowResized();
         }
+        const bool wayland = popup_ && OnWayland();
+        if (wayland)
+            PrepareWaylandPopup(*this);
         show();
         KeepDevicePosition();
+        if (wayland)
+            WaylandPopupShown(*this);
     }
     if (activate) {
         raise();

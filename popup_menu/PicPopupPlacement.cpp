@@ -7,15 +7,15 @@
 
 namespace picpopup {
 
-bool WarnIfCannotPlace(const QString& platformName)
+bool WarnIfCannotPlace(const QString& platformName, bool hasOwner)
 {
     static std::atomic<bool> warned{false};
-    if (forms::PlatformPlacesWindows(platformName) || warned.exchange(true))
+    if (hasOwner || forms::PlatformPlacesWindows(platformName) || warned.exchange(true))
         return false;
     std::fprintf(stderr,
-                 "PicPopup: the Qt platform \"%s\" does not let a window choose its position, so menus "
-                 "appear where the compositor puts them. Call PicPopup::PreferXWayland() before creating "
-                 "the QApplication, or run with QT_QPA_PLATFORM=xcb.\n",
+                 "PicPopup: on the Qt platform \"%s\" a menu is placed relative to a shown window of the "
+                 "program, and none is shown, so it appears where the compositor puts it. Show it from a "
+                 "window's input, or call PicPopup::PreferXWayland() before creating the QApplication.\n",
                  platformName.toLocal8Bit().constData());
     return true;
 }

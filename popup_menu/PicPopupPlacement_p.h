@@ -4,8 +4,10 @@
 
 namespace picpopup {
 
-// Says once per program on stderr that the menu cannot place itself on this Qt platform (see
-// forms::PlatformPlacesWindows). Returns true when it printed the message.
-bool WarnIfCannotPlace(const QString& platformName);
+// Says once per program on stderr that the menu cannot place itself: on a Qt platform where
+// windows have no screen position of their own (forms::PlatformPlacesWindows: Wayland) a menu
+// is placed relative to its owner, a shown window of the program, and `hasOwner` says there is
+// none. Returns true when it printed the message.
+bool WarnIfCannotPlace(const QString& platformName, bool hasOwner);
 
 }  // namespace picpopup

@@ -8,6 +8,7 @@
 #include "forms/KeyInput_p.h"
 #include "forms/NativeWindow_p.h"
 #include "forms/Platform_p.h"
+#include "forms/WaylandPopup_p.h"
 #include <picpopup/forms/Screen.h>
 
 using forms::Add32;
@@ -28,7 +29,7 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
         setTop(static_cast<float>(Top));
     }
     SizeRowsAndWidth();
-    picpopup::WarnIfCannotPlace(forms::PlatformName());
+    picpopup::WarnIfCannotPlace(forms::PlatformName(), forms::PopupCanBePlaced(hWnd()));
     ShowOn(hWnd(), -1);
     if (forms::AnsweringKey())
         TakeKeyboard();

@@ -5,6 +5,7 @@ Reads one command a line on stdin and answers each with one line on stdout
 ("ok", or "error: ..."), so a test can wait for a step to be done:
 
   to X Y            pointer to the screen pixel (X, Y)
+  home              pointer to (0, 0), pushed against the corner
   by DX DY          pointer moved by (DX, DY) pixels
   press B|release B|click B   button B: 1 left, 2 middle, 3 right
   key CODE [CODE...]          press and release evdev key codes, in order,
@@ -14,9 +15,10 @@ Reads one command a line on stdin and answers each with one line on stdout
 
 Mutter keeps a remote-desktop session only as long as the D-Bus connection
 that created it, so this one process makes every call. Relative motion is
-all a session without a screen cast may send: "to" first pushes the pointer
-against the screen's top-left corner, which clamps it at (0, 0), then moves
-it from there.
+all a session without a screen cast may send: the pointer is first pushed
+against the screen's top-left corner, which clamps it at (0, 0), and from
+there this client keeps count of where it is; "to" moves it by the
+difference, in one motion, as a hand would.
 """
 import sys
 
@@ -28,6 +30,7 @@ BUTTONS = {"1": 272, "2": 274, "3": 273}  # evdev BTN_LEFT, BTN_MIDDLE, BTN_RIGH
 
 class Session:
     def __init__(self):
+        self.at = None  # the pointer's pixel, once known
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         path = self.call("/org/gnome/Mutter/RemoteDesktop", BUS_NAME, "CreateSession", None, "(o)")[0]
         self.path = path
@@ -50,10 +53,19 @@ class Session:
 
     def by(self, dx, dy):
         self.session("NotifyPointerMotionRelative", "(dd)", float(dx), float(dy))
+        if self.at is not None:
+            self.at = (self.at[0] + dx, self.at[1] + dy)
+
+    def home(self):
+        self.at = None
+        self.by(-100000, -100000)
+        self.at = (0, 0)
 
     def to(self, x, y):
-        self.by(-100000, -100000)
-        self.by(x, y)
+        if self.at is None:
+            self.home()
+        if (x, y) != self.at:
+            self.by(x - self.at[0], y - self.at[1])
 
     def button(self, which, pressed):
         self.session("NotifyPointerButton", "(ib)", BUTTONS[which], pressed)
@@ -70,7 +82,9 @@ class Session:
 
 def run(session, words):
     cmd, args = words[0], words[1:]
-    if cmd == "to":
+    if cmd == "home":
+        session.home()
+    elif cmd == "to":
         session.to(int(args[0]), int(args[1]))
     elif cmd == "by":
         session.by(int(args[0]), int(args[1]))

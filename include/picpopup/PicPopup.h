@@ -50,8 +50,13 @@ class QPoint;
 // further rows are cut off: there is no scrolling. Rows past the edge still take the keys
 // (Down, End) but cannot be seen.
 //
-// Wayland: a program that creates its own QApplication calls PicPopup::PreferXWayland() first,
-// or the menu cannot be placed there (it says so once on stderr).
+// Wayland: on Qt's wayland platform the menu is a popup of its owner window (the shown window of
+// the program that the last press or key went to), placed relative to it: ShowMenu() at the
+// cursor, ShowMenu(Left, Top) at that point of the owner as Qt's coordinates for it say
+// (Left/Top of a form, mapToGlobal). It has the keyboard as soon as it shows, and a press
+// anywhere outside it takes it down quietly (no Closed), whether a row was entered or not. Show it
+// while the program handles a press or a key: the compositor grants a popup only then. With no
+// shown window to be placed by, it appears where the compositor puts it (said once on stderr).
 //
 // Shown in answer to a key (ShowMenu called while the program handles a key press: its own
 // shortcut or key handler, the context-menu key, a menu bar entry chosen with the keyboard), the
@@ -126,8 +131,10 @@ public:
     void BindEvents(PicPopupEvents* receiver);
 
     // Call before creating the QApplication: in a Wayland session where XWayland is available,
-    // selects Qt's X11 platform, where the menu can place itself (Wayland does not let a window
-    // choose its position). Does nothing if QT_QPA_PLATFORM is set or there is no X display.
+    // selects Qt's X11 platform for the whole program. Not needed for the menu to work on Wayland
+    // (see above); use it for the X11 behaviour there: a menu at any screen position, shown from
+    // no input at all, that stays up on a press outside until a row was entered. Does nothing if
+    // QT_QPA_PLATFORM is set or there is no X display.
     static void PreferXWayland();
 
     PicPopup();  // the window's Initialize: sets the variables, creates no window

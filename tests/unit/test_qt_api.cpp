@@ -300,13 +300,15 @@ void TestQtApi::waylandIsReportedOnce()
                               QStringLiteral("minimal")};
     for (const QString& p : placing) {
         QVERIFY2(forms::PlatformPlacesWindows(p), qPrintable(p));
-        QVERIFY(!picpopup::WarnIfCannotPlace(p));
+        QVERIFY(!picpopup::WarnIfCannotPlace(p, false));
     }
     QVERIFY(!forms::PlatformPlacesWindows(QStringLiteral("wayland")));
     QVERIFY(!forms::PlatformPlacesWindows(QStringLiteral("wayland-egl")));
-    QVERIFY(picpopup::WarnIfCannotPlace(QStringLiteral("wayland")));
-    QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland")));
-    QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland-egl")));
+    // On Wayland a menu with an owner to be placed by is placed: nothing to say.
+    QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland"), true));
+    QVERIFY(picpopup::WarnIfCannotPlace(QStringLiteral("wayland"), false));
+    QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland"), false));
+    QVERIFY(!picpopup::WarnIfCannotPlace(QStringLiteral("wayland-egl"), false));
 }
 
 void TestQtApi::preferXWaylandChoosesXcbOnlyWhenItCan_data()

@@ -1,0 +1,113 @@
+#include "forms/WaylandPopup_p.h"
+
+#include "forms/Application_p.h"
+#include "forms/FormWindow_p.h"
+#include "forms/Platform_p.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace forms {
+
+namespace {
+
+// The window the last press or key went to, as the compositor delivered it.
+QPointer<QWindow> lastInput;
+
+class InputFollower : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            if (watched->isWindowType())
+                lastInput = static_cast<QWindow*>(watched);
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+// A window that can own the popup: shown, not the popup itself, and not one of its own popups
+// that went away.
+bool CanOwn(const QWindow* w, const QWindow* popup)
+{
+    return w && w != popup && w->isVisible() && w->transientParent() != popup;
+}
+
+QWindow* OwnerFor(const QWindow* popup)
+{
+    if (CanOwn(lastInput, popup))
+        return lastInput;
+    if (QWindow* focus = QGuiApplication::focusWindow(); CanOwn(focus, popup))
+        return focus;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (CanOwn(w, popup) && w->type() != Qt::Popup)
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+bool OnWayland()
+{
+    return qApp && !PlatformPlacesWindows(PlatformName());
+}
+
+Qt::WindowFlags WaylandPopupFlags()
+{
+    return Qt::Popup | Qt::FramelessWindowHint;
+}
+
+void FollowWaylandInput()
+{
+    static InputFollower* follower = nullptr;
+    if (follower || !qApp)
+        return;
+    follower = new InputFollower;
+    follower->setParent(qApp);
+    qApp->installEventFilter(follower);
+}
+
+bool PrepareWaylandPopup(QWidget& popup)
+{
+    popup.winId();  // the QWindow, to give its parent to
+    QWindow* handle = popup.windowHandle();
+    if (!handle)
+        return false;
+    QWindow* owner = OwnerFor(handle);
+    // A shown popup keeps the parent it was placed by.
+    if (!popup.isVisible())
+        handle->setTransientParent(owner);
+    return owner != nullptr;
+}
+
+bool PopupCanBePlaced(int32_t handle)
+{
+    if (!OnWayland())
+        return true;
+    FormWindow* w = Application::FromHandle(handle);
+    return w && w->windowHandle() && OwnerFor(w->windowHandle()) != nullptr;
+}
+
+void WaylandPopupShown(QWidget& popup)
+{
+    if (popup.focusWidget())
+        return;
+    for (QWidget* w : popup.findChildren<QWidget*>()) {
+        if (w->focusPolicy() != Qt::NoFocus && w->isEnabled()) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace forms
