@@ -277,6 +277,9 @@ void FormWindow::CreatePopupNative()
 
 void FormWindow::Activate()
 {
+    // A Wayland popup has the keyboard through the compositor's grab, and no way to ask for more.
+    if (popup_ && OnWayland())
+        return;
     if (popup_ && !isActiveWindow()) {
         const uint32_t focus = XInputFocus();
         if (focus != static_cast<uint32_t>(winId()))
@@ -334,7 +337,9 @@ void FormWindow::setVisible(bool visible)
 // manager's keys.
 void FormWindow::TakeGrab()
 {
-    if (grabbing_ || !popup_ || !isVisible() || !windowHandle())
+    // A Wayland popup has the compositor's grab, which sees a press outside it; with Qt's own
+    // on top, the popup lost the pointer's motion now and then (1 run in 8 of the Wayland test).
+    if (grabbing_ || !popup_ || !isVisible() || !windowHandle() || OnWayland())
         return;
     grabbing_ = windowHandle()->setMouseGrabEnabled(true);
     // A key of the window manager grabs the keyboard from the focused popup and may move the

@@ -32,7 +32,7 @@ _wt_dump() {
   [[ -n $WT_DIR ]] || return 0
   if [[ -s $WT_DIR/demo.log ]]; then
     echo "--- output of the program:" >&2
-    tail -n 60 "$WT_DIR/demo.log" >&2
+    tail -n 200 "$WT_DIR/demo.log" >&2
   fi
   if [[ -n ${WLSESSION_DIR:-} && -s $WLSESSION_DIR/compositor.log ]]; then
     echo "--- compositor log:" >&2
@@ -82,7 +82,7 @@ start_probe() {
   : >"$WT_DIR/demo.log"
   (
     set +e
-    "${WLSESSION_RUN[@]}" "$bin" </dev/null >"$WT_DIR/demo.log" 2>&1 &
+    "${WLSESSION_RUN[@]}" ${WT_QT_LOG:+"QT_LOGGING_RULES=$WT_QT_LOG"} "$bin" </dev/null >"$WT_DIR/demo.log" 2>&1 &
     pid=$!
     echo "$pid" >"$WT_DIR/pid.tmp" && mv "$WT_DIR/pid.tmp" "$WT_DIR/pid"
     wait "$pid"
@@ -306,8 +306,10 @@ menu_has_keyboard() {
 
 # ---- The session -------------------------------------------------------------------
 
+# WT_KEEP_LOG=<file> keeps the program's whole output there.
 _wt_cleanup() {
   stop_probe
+  [[ -n ${WT_KEEP_LOG:-} && -n $WT_DIR && -f $WT_DIR/demo.log ]] && cp "$WT_DIR/demo.log" "$WT_KEEP_LOG"
   waylandsession_stop
   [[ -n $WT_DIR ]] && rm -rf "$WT_DIR"
   WT_DIR=""
@@ -323,6 +325,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 # The X display, if the caller has one, is not this test's.
 unset DISPLAY
+# Under the sanitizers: what Qt's wayland platform keeps to the end is not a leak of ours. The
+# suppressions need whole stacks: one such allocation is made by a library Qt has unloaded by then,
+# and only the frames below it tell whose it is.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+  _wt_supp=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$_wt_supp"
+fi
 if ! waylandsession_start "$WL_COMPOSITOR" 2>"$WT_DIR/why"; then
   skip "$WL_COMPOSITOR could not start: $(tr '\n' ' ' <"$WT_DIR/why" | cut -c1-300)"
 fi
