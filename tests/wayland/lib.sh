@@ -252,14 +252,28 @@ menu_up_at() {
   MENU_UP=1
 }
 
+# The menu's hides so far: the probe's "HIDE: " lines for the window without a
+# title.
+menu_hides() { grep -cx 'HIDE: ' "$WT_DIR/demo.log" || true; }
+_wt_hides_above() { [[ $(menu_hides) -gt $1 ]]; }
+
+# press_hides_menu <what> <x> <y>: a left press and release at the screen pixel
+# (x, y), outside the menu, and waits until the menu has hidden.
+press_hides_menu() {
+  local before
+  before=$(menu_hides)
+  wl to "$2" "$3"
+  wl click 1
+  wait_until "$WT_TIMEOUT" _wt_hides_above "$before" || fail "$1: the menu did not hide"
+  MENU_UP=0
+}
+
 # menu_down: takes a menu that may be up down with a press on the bare desktop,
 # which closes it quietly (a press on Form1 would close it too, and do nothing
 # more, as on X11).
 menu_down() {
   [[ ${MENU_UP:-0} == 1 ]] || return 0
-  wl to 1250 1000
-  wl click 1
-  MENU_UP=0
+  press_hides_menu "a press on the desktop" 1250 1000
 }
 
 # corner_check <what>: the menu is up at MENU_X, MENU_Y to the pixel. Its client

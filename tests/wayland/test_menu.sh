@@ -63,9 +63,9 @@ for c in "${cases[@]}"; do
 done
 
 # Case 3: a press outside the menu takes it down without Menu_Closed, whether a
-# row was entered or not: on the bare desktop and on Form1 itself. The pointer
-# then goes over the place the menu had: a menu still up would log that row's
-# entry before the next menu's.
+# row was entered or not: on the bare desktop and on Form1 itself. Once the
+# probe saw the menu hide, the pointer goes over the place the menu had: a menu
+# still up would log that row's entry before the next menu's.
 for c in "entered desktop" "entered form" "shown desktop" "shown form"; do
   read -r state where <<<"$c"
   if [[ $state == entered ]]; then
@@ -79,12 +79,11 @@ for c in "entered desktop" "entered form" "shown desktop" "shown form"; do
     menu_has_keyboard "a right press on Form1"
   fi
   if [[ $where == desktop ]]; then
-    wl to 1250 1000
+    press_hides_menu "a press on the desktop" 1250 1000
   else
-    pointer_on_form 20 100
+    # shellcheck disable=SC2046  # "x y"
+    press_hides_menu "a press on Form1" $(form_point 20 100)
   fi
-  wl click 1
-  MENU_UP=0
   pointer_on_row 3
   WT_CONTEXT="after a press on the $where" show_menu_on_form 150 60
   pass "a press on the $where takes the $state menu down quietly"
