@@ -5,6 +5,7 @@
 #include "forms/DialogFrame_p.h"
 #include "forms/Dispatch_p.h"
 #include "forms/Modality_p.h"
+#include "forms/PressRelay_p.h"
 #include <picpopup/forms/Screen.h>
 #include "forms/WaylandPopup_p.h"
 #include "forms/X11Hints_p.h"
@@ -380,8 +381,8 @@ bool FormWindow::GiveFocusBack()
     return XInputFocus() == static_cast<uint32_t>(winId()) && SetXInputFocus(before);
 }
 
-// The press that ends a focused popup is not passed on to the window under it, as with the menus
-// of the X11 toolkits: the user's click closes the menu and does nothing else.
+// The press that ends a focused popup goes on only to a window of the program under it (see
+// RelayPress): over another program or the desktop it closes the menu and does nothing else.
 void FormWindow::LoseFocus()
 {
     ReleaseGrab();
@@ -402,8 +403,10 @@ void FormWindow::LoseFocus()
 
 void FormWindow::mousePressEvent(QMouseEvent* e)
 {
-    if (grabbing_ && !rect().contains(e->position().toPoint()))
+    if (grabbing_ && !rect().contains(e->position().toPoint())) {
         LoseFocus();
+        RelayPress(windowHandle(), *e);
+    }
     QWidget::mousePressEvent(e);
 }
 

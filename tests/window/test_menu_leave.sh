@@ -3,8 +3,8 @@
 # on whatever desktop this runs: each hides it, quietly (no Menu_Closed), and
 # where the menu itself went away the X focus is back on Form1. A click
 # outside a menu that does not hold the focus leaves it shown and reaches its
-# target; a click outside a focused menu closes it and goes no further. Uses
-# the probe, whose stdout carries the event log.
+# target (test_menu_hiding_click.sh has where the click that closes a focused
+# menu goes). Uses the probe, whose stdout carries the event log.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/window/lib.sh
@@ -94,17 +94,7 @@ done
 focus_menu
 pass "the log holds no Menu_Closed after any of them"
 
-# Case 2: a click outside a focused menu closes it and goes no further: the
-# click on "Other Color" does not change the hover colours.
-pointer_on_form 42 142
-xdotool click 1
-wait_menu_hidden "a click on Other Color while the menu held the focus"
-focus_menu
-pointer_on_menu -2 67
-wait_screen "the hover colour after the click that closed the menu" band_colour_is "$MENU_LAST_ROW" "$PAL_HIGHLIGHT"
-pass "the click that closes a focused menu does not reach the window under it"
-
-# Case 3: a click outside a menu that does not hold the focus leaves it shown
+# Case 2: a click outside a menu that does not hold the focus leaves it shown
 # and reaches its target: "Other Color" turns the hover colour dark red.
 pointer_on_form 20 100
 xdotool click 1
