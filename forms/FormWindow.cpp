@@ -6,6 +6,7 @@
 #include "forms/Dispatch_p.h"
 #include "forms/Modality_p.h"
 #include "forms/PressRelay_p.h"
+#include "forms/ScreenWatch_p.h"
 #include <picpopup/forms/Screen.h>
 #include "forms/WaylandPopup_p.h"
 #include "forms/X11Hints_p.h"
@@ -242,8 +243,10 @@ void FormWindow::ShowFirstTime()
 void FormWindow::ShowWindow(bool activate)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    if (popup_)
+    if (popup_) {
         CreatePopupNative();
+        WatchScreensForPopups();
+    }
     if (!isVisible()) {
         // The first show runs the Resize handler whatever the size: a window first shown at its
         // design size has had no size change to run it.
