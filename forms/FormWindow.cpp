@@ -5,6 +5,7 @@
 #include "forms/DialogFrame_p.h"
 #include "forms/Dispatch_p.h"
 #include "forms/Modality_p.h"
+#include "forms/NormalBand_p.h"
 #include "forms/PressRelay_p.h"
 #include "forms/ScreenWatch_p.h"
 #include <picpopup/forms/Screen.h>
@@ -296,9 +297,21 @@ void FormWindow::SetTopmost(bool topmost)
 {
     if (popup_) {
         // No window manager keeps a band for an override-redirect window: the topmost band is
-        // the top of the stack, where the popup goes now. The normal band leaves it where it is.
-        if (topmost)
+        // the top of the stack, where the popup goes now. In the normal band it stays where it
+        // is, above the windows there now, and each managed window mapped later goes above it.
+        normalBand_ = !topmost;
+        if (topmost) {
             raise();
+            if (internalWinId())
+                RaiseOverNormalBand(static_cast<uint32_t>(internalWinId()));
+        } else
+            WatchNormalBand([] {
+                std::vector<uint32_t> popups;
+                for (FormWindow* w : Application::Windows())
+                    if (w->popup_ && w->normalBand_ && w->isVisible() && w->internalWinId())
+                        popups.push_back(static_cast<uint32_t>(w->internalWinId()));
+                return popups;
+            });
         return;
     }
     const Qt::WindowFlags flags = windowFlags();

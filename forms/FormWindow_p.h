@@ -103,6 +103,7 @@ private:
     bool fixedSize_ = false;
     bool controlBox_ = true;
     bool popup_ = false;
+    bool normalBand_ = false;  // a popup put in the normal band (SetTopmost(false))
     bool grabbing_ = false;
     uint32_t focusBefore_ = 0;  // X window that had the focus before a popup took it
     QPoint devicePos_;            // a frameless window's corner, on device pixels

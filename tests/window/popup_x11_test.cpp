@@ -85,6 +85,31 @@ public:
         std::free(r);
         return p;
     }
+    // The root's child that holds the window (its frame, under a reparenting window manager).
+    xcb_window_t TopLevel(xcb_window_t w) const
+    {
+        for (xcb_window_t p = Parent(w); p && p != Root(); p = Parent(w))
+            w = p;
+        return w;
+    }
+    // Whether the root's child a is stacked above its child b (false if either is not one).
+    bool StackedAbove(xcb_window_t a, xcb_window_t b) const
+    {
+        auto* r = xcb_query_tree_reply(c_, xcb_query_tree(c_, Root()), nullptr);
+        int ia = -1;
+        int ib = -1;
+        if (r) {
+            const xcb_window_t* kids = xcb_query_tree_children(r);  // bottom to top
+            for (int i = 0; i < xcb_query_tree_children_length(r); ++i) {
+                if (kids[i] == a)
+                    ia = i;
+                if (kids[i] == b)
+                    ib = i;
+            }
+        }
+        std::free(r);
+        return ia >= 0 && ib >= 0 && ia > ib;
+    }
     QPoint Corner(xcb_window_t w) const
     {
         auto* r = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, Root(), 0, 0), nullptr);
@@ -141,6 +166,7 @@ private slots:
     void unmanagedPopupMenu();
     void readiedBeforeFirstShow();
     void handleLiveAcrossBands();
+    void normalBandUnderLaterWindows();
     void managedOwnerGoesAbove();
     void focusOnHoverAndBack_data();
     void focusOnHoverAndBack();
@@ -271,6 +297,33 @@ void TestPopupX11::handleLiveAcrossBands()
     }
     m.DestroyMenu();
     QTRY_COMPARE(x->MapState(static_cast<xcb_window_t>(h)), -1);
+}
+
+// ShowOn(hWnd, 0) puts the menu in the normal band: a normal window opened afterwards over its
+// place covers it; ShowOn(hWnd, 1) puts it on top again.
+void TestPopupX11::normalBandUnderLaterWindows()
+{
+    // metacity stacks override-redirect windows above every window it manages: it puts the menu
+    // back on top each time it is put below.
+    if (qgetenv("XSESSION_DESKTOP") == "metacity")
+        QSKIP("metacity keeps override-redirect windows above the windows it manages");
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(3000, 3000);
+    const auto menuWin = static_cast<xcb_window_t>(m.hWnd());
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    m.ShowOn(m.hWnd(), 0);
+    sample::PlainForm later(QStringLiteral("popup test later window"));
+    later.setLeft(2250);
+    later.setTop(2250);
+    later.Show();
+    const auto laterWin = static_cast<xcb_window_t>(later.hWnd());
+    QTRY_COMPARE(x->MapState(laterWin), int(XCB_MAP_STATE_VIEWABLE));
+    QTRY_VERIFY(x->StackedAbove(x->TopLevel(laterWin), menuWin));
+    QCOMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    m.ShowOn(m.hWnd(), 1);
+    QTRY_VERIFY(x->StackedAbove(menuWin, x->TopLevel(laterWin)));
+    m.DestroyMenu();
 }
 
 // A managed window passed to ShowOn goes to the window manager's "above" state and back, on the
