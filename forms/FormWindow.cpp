@@ -468,6 +468,14 @@ void FormWindow::closeEvent(QCloseEvent* e)
         e->accept();
 }
 
+void FormWindow::RequestHide()
+{
+    Dispatch("Hide", [&] {
+        if (form_)
+            form_->WindowHideRequested();
+    });
+}
+
 void FormWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange && popup_) {

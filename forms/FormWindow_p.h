@@ -63,6 +63,10 @@ public:
     // Takes the pointer grab of a focused popup (again, if an earlier attempt failed).
     void TakeGrab();
 
+    // Asks the form to hide the window, as a close request does to a window without a control
+    // box (a popup then hides as when it loses the focus).
+    void RequestHide();
+
     // Detaches from the Form and goes away: at once, or after the current dispatch.
     void Dispose();
 

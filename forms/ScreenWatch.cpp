@@ -27,7 +27,7 @@ void HideUnseenPopups()
         if (std::find(live.begin(), live.end(), w) == live.end())
             continue;
         if (w->IsPopup() && w->isVisible() && !OnSomeScreen(w->OuterPixels()))
-            w->hide();
+            w->RequestHide();
     }
 }
 
