@@ -6,6 +6,7 @@
 #include "forms/Dispatch_p.h"
 #include "forms/Modality_p.h"
 #include "forms/NormalBand_p.h"
+#include "forms/PointerGrab_p.h"
 #include "forms/PressRelay_p.h"
 #include "forms/ScreenWatch_p.h"
 #include <picpopup/forms/Screen.h>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -358,7 +360,22 @@ void FormWindow::TakeGrab()
     // on top, the popup lost the pointer's motion now and then (1 run in 8 of the Wayland test).
     if (grabbing_ || !popup_ || !isVisible() || !windowHandle() || OnWayland())
         return;
-    grabbing_ = windowHandle()->setMouseGrabEnabled(true);
+    // Qt takes a grab that another client's grab refused for granted: the popup asks first.
+    grabbing_ = PointerGrabFree() && windowHandle()->setMouseGrabEnabled(true);
+    if (!grabbing_) {
+        // Another client holds the pointer (a drag, a tool's grab): the popup sees no motion
+        // until it lets go, so it tries again on its own, as long as it holds the focus.
+        if (!grabRetry_) {
+            grabRetry_ = new QTimer(this);
+            grabRetry_->setSingleShot(true);
+            grabRetry_->setInterval(50);
+            connect(grabRetry_, &QTimer::timeout, this, [this] {
+                if (isActiveWindow())
+                    TakeGrab();
+            });
+        }
+        grabRetry_->start();
+    }
     // A key of the window manager grabs the keyboard from the focused popup and may move the
     // focus nowhere (the window manager does not know the popup had it): that too is the
     // popup's loss of the focus.

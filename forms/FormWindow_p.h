@@ -11,6 +11,7 @@
 #include <memory>
 
 class QMenuBar;
+class QTimer;
 
 namespace forms {
 
@@ -109,6 +110,7 @@ private:
     bool popup_ = false;
     bool normalBand_ = false;  // a popup put in the normal band (SetTopmost(false))
     bool grabbing_ = false;
+    QTimer* grabRetry_ = nullptr;  // tries the popup's grab again while another client holds one
     uint32_t focusBefore_ = 0;  // X window that had the focus before a popup took it
     QPoint devicePos_;            // a frameless window's corner, on device pixels
     bool onDevicePixel_ = false;  // whether devicePos_ is set

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCursor>
+#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
@@ -110,6 +111,23 @@ public:
         std::free(r);
         return ia >= 0 && ib >= 0 && ia > ib;
     }
+    // An active pointer grab on the root window, as another program (a drag, a screenshot tool)
+    // holds one; the grab status.
+    int GrabPointer() const
+    {
+        auto* r = xcb_grab_pointer_reply(
+            c_, xcb_grab_pointer(c_, 0, Root(), XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                 XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        const int status = r ? r->status : -1;
+        std::free(r);
+        return status;
+    }
+    void UngrabPointer() const
+    {
+        xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
     QPoint Corner(xcb_window_t w) const
     {
         auto* r = xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, Root(), 0, 0), nullptr);
@@ -167,6 +185,8 @@ private slots:
     void readiedBeforeFirstShow();
     void handleLiveAcrossBands();
     void normalBandUnderLaterWindows();
+    void grabTakenOnceAnotherClientLetsGo_data();
+    void grabTakenOnceAnotherClientLetsGo();
     void managedOwnerGoesAbove();
     void focusOnHoverAndBack_data();
     void focusOnHoverAndBack();
@@ -323,6 +343,53 @@ void TestPopupX11::normalBandUnderLaterWindows()
     QCOMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
     m.ShowOn(m.hWnd(), 1);
     QTRY_VERIFY(x->StackedAbove(menuWin, x->TopLevel(laterWin)));
+    m.DestroyMenu();
+}
+
+// The menu takes the focus while another client holds the pointer grab, so its own grab fails;
+// once the other lets go the menu holds the pointer, whether the pointer moves over it then
+// ("hovered") or not ("still"): a third client cannot grab it, and a press on the desktop
+// reaches the menu and hides it, under window managers that move no focus on it too.
+void TestPopupX11::grabTakenOnceAnotherClientLetsGo_data()
+{
+    QTest::addColumn<bool>("hover");
+    QTest::newRow("hovered") << true;
+    QTest::newRow("still") << false;
+}
+
+void TestPopupX11::grabTakenOnceAnotherClientLetsGo()
+{
+    QFETCH(bool, hover);
+    if (qgetenv("XSESSION_DESKTOP") == "weston")
+        QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(6000, 6000);
+    const auto menuWin = static_cast<xcb_window_t>(m.hWnd());
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    X other;
+    QVERIFY(other.Ok());
+    QCOMPARE(other.GrabPointer(), int(XCB_GRAB_STATUS_SUCCESS));
+    QWidget* client = sample::MenuClient(m);
+    sample::SendMouse(client, QEvent::MouseMove, CaptionOf(1));
+    QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
+    QTest::qWait(100);  // the menu's attempts to grab meet the other client's grab
+    other.UngrabPointer();
+    if (hover)
+        sample::SendMouse(client, QEvent::MouseMove, CaptionOf(2));
+    X third;
+    QVERIFY(third.Ok());
+    const bool held = QTest::qWaitFor([&] {
+        const int status = third.GrabPointer();
+        if (status == XCB_GRAB_STATUS_SUCCESS)
+            third.UngrabPointer();
+        return status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }, 5000);
+    QVERIFY2(held, "the focused menu does not hold the pointer grab");
+    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("2"),
+                                                      QStringLiteral("1020"), QStringLiteral("click"),
+                                                      QStringLiteral("1")}) == 0)
+        QTRY_VERIFY(!m.Visible());
     m.DestroyMenu();
 }
 
