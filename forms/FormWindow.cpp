@@ -362,9 +362,10 @@ void FormWindow::TakeGrab()
         return;
     // Qt takes a grab that another client's grab refused for granted: the popup asks first.
     grabbing_ = PointerGrabFree() && windowHandle()->setMouseGrabEnabled(true);
-    if (!grabbing_) {
+    if (!grabbing_ && QGuiApplication::platformName() == QLatin1String("xcb")) {
         // Another client holds the pointer (a drag, a tool's grab): the popup sees no motion
-        // until it lets go, so it tries again on its own, as long as it holds the focus.
+        // until it lets go, so it tries again on its own, as long as it holds the focus. (Off
+        // X11 a grab may not exist at all.)
         if (!grabRetry_) {
             grabRetry_ = new QTimer(this);
             grabRetry_->setSingleShot(true);
