@@ -94,7 +94,7 @@ _wlsession_user() {
 
 # The command prefix that runs a program as the session's user, with the
 # session's environment only: WLSESSION_AS=(... ) for any program, and
-# WLSESSION_RUN for a Qt program on the session's display. Each execs, so the
+# WLSESSION_RUN for a Qt program on the session's display (off D-Bus). Each execs, so the
 # pid of "${WLSESSION_RUN[@]}" prog & is the program's own.
 _wlsession_prefix() {
   local env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WLSESSION_DIR/runtime"
@@ -109,7 +109,9 @@ _wlsession_prefix() {
   [[ $(id -u) -eq 0 ]] &&
     WLSESSION_AS=(setpriv --reuid="$WLSESSION_USER" --regid="$WLSESSION_USER" --init-groups --reset-env)
   WLSESSION_AS+=("${env[@]}")
-  WLSESSION_RUN=("${WLSESSION_AS[@]}" QT_QPA_PLATFORM=wayland
+  # A program on the display stays off the compositor's bus: there it would start an
+  # accessibility bus of its own, which outlives the session.
+  WLSESSION_RUN=("${WLSESSION_AS[@]}" QT_QPA_PLATFORM=wayland DBUS_SESSION_BUS_ADDRESS=disabled:
                  WAYLAND_DISPLAY="$WLSESSION_DIR/runtime/wayland-picpopup")
 }
 
@@ -125,6 +127,10 @@ _wlsession_children() {
   pid=$(pgrep -P "$WLSESSION_BUS_PID" -x "$1" 2>/dev/null | head -n 1)
   daemon=$(pgrep -P "$WLSESSION_BUS_PID" -x dbus-daemon 2>/dev/null | head -n 1)
   [[ -n $pid && -n $daemon ]] && WLSESSION_PID=$pid WLSESSION_DAEMON_PID=$daemon
+}
+# The bus session has ended (a zombie waiting for us counts as ended).
+_wlsession_bus_gone() {
+  [[ $(awk '{print $3}' "/proc/$WLSESSION_BUS_PID/stat" 2>/dev/null) == Z ]] || ! _wlsession_alive "$WLSESSION_BUS_PID"
 }
 _wlsession_bus_ready() {
   [[ -s $WLSESSION_DIR/runtime/bus ]] || return 1
@@ -211,7 +217,11 @@ waylandsession_stop() {
     _wlsession_kill "$WLSESSION_PID"
     WLSESSION_PID=""
   fi
-  # The bus daemon, which a killed dbus-run-session would leave behind.
+  # dbus-run-session stops and reaps its bus daemon once the compositor has ended; only one
+  # that lingers is stopped here (killed first, dbus-run-session would leave it behind).
+  if [[ -n $WLSESSION_BUS_PID ]]; then
+    _wlsession_poll "$WLSESSION_BUS_PID" 5 _wlsession_bus_gone || true
+  fi
   if [[ -n $WLSESSION_DAEMON_PID ]]; then
     _wlsession_kill "$WLSESSION_DAEMON_PID"
     WLSESSION_DAEMON_PID=""
