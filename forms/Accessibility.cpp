@@ -138,7 +138,11 @@ QAccessibleInterface* AccessibleInterfaceOf(const Control& control)
     return position < 0 ? nullptr : list.Accessible().InterfaceFor(control);
 }
 
-void NotifyAccessibleFocus(const Control& control)
+namespace {
+
+// Tells the observer and the bridge of an event on a control that is in its form's tree; a
+// control outside the tree (or with nobody listening) sends nothing.
+void NotifyAccessible(const Control& control, QAccessible::Event type)
 {
     AccessibleEventObserver& observer = Observer();
     if (!observer && !QAccessible::isActive())
@@ -146,25 +150,17 @@ void NotifyAccessibleFocus(const Control& control)
     QAccessibleInterface* iface = AccessibleInterfaceOf(control);
     if (!iface)
         return;
-    QAccessibleEvent event(iface, QAccessible::Focus);
+    QAccessibleEvent event(iface, type);
     if (observer)
         observer(event);
     QAccessible::updateAccessibility(&event);
 }
 
-void NotifyAccessibleCreated(const Control& control)
-{
-    AccessibleEventObserver& observer = Observer();
-    if (!observer && !QAccessible::isActive())
-        return;
-    QAccessibleInterface* iface = AccessibleInterfaceOf(control);
-    if (!iface)
-        return;
-    QAccessibleEvent event(iface, QAccessible::ObjectCreated);
-    if (observer)
-        observer(event);
-    QAccessible::updateAccessibility(&event);
-}
+}  // namespace
+
+void NotifyAccessibleFocus(const Control& control) { NotifyAccessible(control, QAccessible::Focus); }
+
+void NotifyAccessibleCreated(const Control& control) { NotifyAccessible(control, QAccessible::ObjectCreated); }
 
 bool RedirectFocus(QObject* focused, QAccessibleInterface*& target)
 {
