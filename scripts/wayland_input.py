@@ -11,6 +11,9 @@ Reads one command a line on stdin and answers each with one line on stdout
   key CODE [CODE...]          press and release evdev key codes, in order,
                               then release them in reverse (a chord: 29 1 = Ctrl+Escape)
   down CODE|up CODE           one key pressed or released
+  scale S           the monitor's scale set to S (2, 1.5: one of those mutter
+                    offers for its mode, fractional ones only with its
+                    scale-monitor-framebuffer feature), through DisplayConfig
   quit
 
 Mutter keeps a remote-desktop session only as long as the D-Bus connection
@@ -42,8 +45,8 @@ class Session:
         self.by(1, 0)
         self.by(-1, 0)
 
-    def call(self, path, iface, method, args, reply):
-        result = self.bus.call_sync(BUS_NAME, path, iface, method, args,
+    def call(self, path, iface, method, args, reply, bus_name=BUS_NAME):
+        result = self.bus.call_sync(bus_name, path, iface, method, args,
                                     GLib.VariantType(reply) if reply else None,
                                     Gio.DBusCallFlags.NONE, 5000, None)
         return result.unpack() if result is not None else None
@@ -73,6 +76,26 @@ class Session:
     def key(self, code, pressed):
         self.session("NotifyKeyboardKeycode", "(ub)", int(code), pressed)
 
+    def scale(self, wanted):
+        config = "org.gnome.Mutter.DisplayConfig"
+        path = "/org/gnome/Mutter/DisplayConfig"
+        serial, monitors, _, _ = self.call(path, config, "GetCurrentState", None,
+                                           "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})",
+                                           bus_name=config)
+        if len(monitors) != 1:
+            raise ValueError("%d monitors, the scale is set for one" % len(monitors))
+        spec, modes, _ = monitors[0]
+        mode = next((m for m in modes if m[6].get("is-current")), None)
+        if mode is None:
+            raise ValueError("the monitor has no current mode")
+        # The nearest scale mutter offers: it gives fractional ones as 1.5014..., fitted to the mode.
+        scale = min(mode[5], key=lambda s: abs(s - wanted))
+        if abs(scale - wanted) > 0.01:
+            raise ValueError("mutter offers no scale %s for %s, only %s" % (wanted, mode[0], mode[5]))
+        args = GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
+                            (serial, 1, [(0, 0, scale, 0, True, [(spec[0], mode[0], {})])], {}))
+        self.call(path, config, "ApplyMonitorsConfig", args, None, bus_name=config)
+
     def stop(self):
         try:
             self.session("Stop", "()")
@@ -98,6 +121,8 @@ def run(session, words):
             session.key(code, True)
         for code in reversed(args):
             session.key(code, False)
+    elif cmd == "scale":
+        session.scale(float(args[0]))
     elif cmd in ("down", "up"):
         session.key(args[0], cmd == "down")
     else:

@@ -142,8 +142,16 @@ _wlsession_start_mutter() {
   # The session bus first, so that the input client can join it; mutter as
   # its only child, which ends the session when it ends.
   _wlsession_prefix
+  # mutter's settings come from a key file of the session's own (GLib's keyfile backend): its
+  # experimental features (WLSESSION_MUTTER_FEATURES, e.g. scale-monitor-framebuffer, which
+  # offers fractional scales), and no user's dconf database.
+  local features="" feature conf=$WLSESSION_DIR/runtime/.config/glib-2.0/settings
+  for feature in ${WLSESSION_MUTTER_FEATURES:-}; do features+="${features:+, }'$feature'"; done
+  mkdir -p "$conf"
+  printf '[org/gnome/mutter]\nexperimental-features=[%s]\n' "$features" >"$conf/keyfile"
+  [[ $(id -u) -eq 0 ]] && chown -R "$WLSESSION_USER:" "$WLSESSION_DIR/runtime/.config"
   # shellcheck disable=SC2016  # expanded by that shell
-  "${WLSESSION_AS[@]}" dbus-run-session -- sh -c \
+  "${WLSESSION_AS[@]}" GSETTINGS_BACKEND=keyfile dbus-run-session -- sh -c \
     'echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus.tmp" && mv "$XDG_RUNTIME_DIR/bus.tmp" "$XDG_RUNTIME_DIR/bus" &&
      exec mutter --wayland --headless --no-x11 --virtual-monitor "$1" --wayland-display=wayland-picpopup' \
     mutter-session "$size" >"$WLSESSION_DIR/compositor.log" 2>&1 &

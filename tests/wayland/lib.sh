@@ -155,13 +155,13 @@ expect_no_log() {
 
 # next_press [seconds]: waits for the next press the probe echoes; sets PRESS_X,
 # PRESS_Y (in the window), PRESS_W, PRESS_H, PRESS_ML, PRESS_MT, PRESS_MR,
-# PRESS_MB (the window's frame margins, Qt's own decoration on Wayland) and
-# PRESS_TITLE. Fails (returns 1) at the deadline.
+# PRESS_MB (the window's frame margins, Qt's own decoration on Wayland),
+# PRESS_DPR (the window's device pixel ratio) and PRESS_TITLE. Fails (returns 1) at the deadline.
 next_press() {
   wait_until "${1:-$WT_TIMEOUT}" _wt_count_at_least press_lines $(( PRESS_SEEN + 1 )) || return 1
   PRESS_SEEN=$(( PRESS_SEEN + 1 ))
   # shellcheck disable=SC2034  # for the tests
-  read -r PRESS_X PRESS_Y PRESS_W PRESS_H PRESS_ML PRESS_MT PRESS_MR PRESS_MB PRESS_TITLE < <(press_lines | sed -n "${PRESS_SEEN}p")
+  read -r PRESS_X PRESS_Y PRESS_W PRESS_H PRESS_ML PRESS_MT PRESS_MR PRESS_MB PRESS_DPR PRESS_TITLE < <(press_lines | sed -n "${PRESS_SEEN}p")
 }
 
 # ---- Finding the windows -----------------------------------------------------------
@@ -169,7 +169,7 @@ next_press() {
 # find_form: finds Form1 on the screen with middle presses, once it is shown:
 # sets FORM_X, FORM_Y (the screen pixel of its window's top-left client pixel,
 # the menu bar's), FORM_W, FORM_H and FORM_ML, FORM_MT, FORM_MB (its frame's
-# left, top and bottom margins). A
+# left, top and bottom margins) and FORM_DPR (its device pixel ratio). A
 # press that the probe reports late could be taken for a later point's, so the
 # point found is pressed once more and must give the same window point.
 find_form() {
@@ -186,7 +186,7 @@ find_form() {
         next_press || fail "a second press at $x,$y reached no window"
         if [[ $PRESS_X == "$lx" && $PRESS_Y == "$ly" && $PRESS_TITLE == "$DEMO_TITLE" ]]; then
           # shellcheck disable=SC2034  # for the tests
-          FORM_X=$(( x - lx )) FORM_Y=$(( y - ly )) FORM_W=$PRESS_W FORM_H=$PRESS_H FORM_ML=$PRESS_ML FORM_MT=$PRESS_MT FORM_MB=$PRESS_MB
+          FORM_X=$(( x - lx )) FORM_Y=$(( y - ly )) FORM_W=$PRESS_W FORM_H=$PRESS_H FORM_ML=$PRESS_ML FORM_MT=$PRESS_MT FORM_MB=$PRESS_MB FORM_DPR=$PRESS_DPR
           return 0
         fi
         # A late report: the presses so far are all seen now; start again.
@@ -349,4 +349,9 @@ if [[ -n ${ASAN_OPTIONS:-} ]]; then
 fi
 if ! waylandsession_start "$WL_COMPOSITOR" 2>"$WT_DIR/why"; then
   skip "$WL_COMPOSITOR could not start: $(tr '\n' ' ' <"$WT_DIR/why" | cut -c1-300)"
+fi
+# WT_SCALE=<scale>: the monitor at that scale before the program starts; a scale the
+# compositor does not offer skips the test, saying which it offers.
+if [[ -n ${WT_SCALE:-} ]] && ! wlsession_input "scale $WT_SCALE" 2>"$WT_DIR/why"; then
+  skip "no scale $WT_SCALE: $(tr '\n' ' ' <"$WT_DIR/why" | cut -c1-300)"
 fi

@@ -1,8 +1,8 @@
 // The demo with three additions for window tests: every line the program adds to its event log is
 // echoed on stdout, so a test driving it from outside can read the log it shows; every button
 // press and key a window gets, and each show and hide of a window, is echoed too ("PRESS: x y
-// width height, the frame's left, top, right and bottom margins, title", the point in the
-// window's own pixels; "KEY: qt-key title"; "SHOW: title"; "HIDE: title"), so a test on a
+// width height, the frame's left, top, right and bottom margins, device pixel ratio, title", the
+// point in the window's own pixels; "KEY: qt-key title"; "SHOW: title"; "HIDE: title"), so a test on a
 // desktop that tells no client where its windows are (Wayland) can find them with the pointer;
 // and, when PROBE_ADD_ROW_FILE names a file, the menu gets one more row ("Added", key "added")
 // each time that file appears (the probe deletes it), also while the menu is shown.
@@ -33,8 +33,9 @@ protected:
         if (e->type() == QEvent::MouseButtonPress) {
             const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
             const QMargins frame = window->frameMargins();
-            std::printf("PRESS: %d %d %d %d %d %d %d %d %s\n", at.x(), at.y(), window->width(), window->height(),
-                        frame.left(), frame.top(), frame.right(), frame.bottom(), title.constData());
+            std::printf("PRESS: %d %d %d %d %d %d %d %d %g %s\n", at.x(), at.y(), window->width(), window->height(),
+                        frame.left(), frame.top(), frame.right(), frame.bottom(), window->devicePixelRatio(),
+                        title.constData());
         } else if (e->type() == QEvent::KeyPress) {
             std::printf("KEY: %d %s\n", static_cast<QKeyEvent*>(e)->key(), title.constData());
         } else if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
