@@ -24,13 +24,24 @@ CursorReading lastCursor;
 
 int Nearest(qreal v) { return static_cast<int>(std::floor(v + 0.5)); }
 
+// How many of the platform's pixels a logical pixel spans: the scale Qt applies itself
+// (QT_SCALE_FACTOR, Xft.dpi), without the one the platform applies on its own. A Wayland
+// compositor's output scale is of the second kind: Qt's wayland platform gives the cursor and
+// the screens in the compositor's logical pixels already, which are Qt's.
+qreal NativeScale(const QScreen& screen)
+{
+    const QPlatformScreen* platform = screen.handle();
+    const qreal own = platform ? platform->devicePixelRatio() : 1.0;
+    return own > 0 ? screen.devicePixelRatio() / own : screen.devicePixelRatio();
+}
+
 // A screen's logical and native rectangles share their top-left corner in Qt's model; inside a
 // screen, logical pixels are native ones divided by its scale factor.
 QPoint ToDevice(const QPoint& logical, const QScreen& screen)
 {
     const QPoint origin = screen.geometry().topLeft();
     const QPoint native = screen.handle() ? screen.handle()->geometry().topLeft() : origin;
-    const qreal f = screen.devicePixelRatio();
+    const qreal f = NativeScale(screen);
     return native + QPoint(Nearest((logical.x() - origin.x()) * f), Nearest((logical.y() - origin.y()) * f));
 }
 
@@ -38,7 +49,7 @@ QPoint ToLogical(const QPoint& device, const QScreen& screen)
 {
     const QPoint origin = screen.geometry().topLeft();
     const QPoint native = screen.handle() ? screen.handle()->geometry().topLeft() : origin;
-    const qreal f = screen.devicePixelRatio();
+    const qreal f = NativeScale(screen);
     return origin + QPoint(Nearest((device.x() - native.x()) / f), Nearest((device.y() - native.y()) / f));
 }
 
@@ -101,7 +112,7 @@ std::optional<QRect> LogicalFrame(const QWidget& window)
     if (!screen)
         return std::nullopt;
     const QMargins native = (window.windowFlags() & Qt::FramelessWindowHint) ? QMargins() : platform->frameMargins();
-    const qreal f = screen->devicePixelRatio();
+    const qreal f = NativeScale(*screen);
     const QMargins frame(Nearest(native.left() / f), Nearest(native.top() / f), Nearest(native.right() / f),
                          Nearest(native.bottom() / f));
     return QRect(ToLogical(client, *screen), window.size()).marginsAdded(frame);
