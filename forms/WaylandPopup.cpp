@@ -15,8 +15,10 @@ namespace forms {
 
 namespace {
 
-// The window the last press or key went to, as the compositor delivered it.
+// The window the last press or key went to, as the compositor delivered it, and whether the
+// program has had a press or key at all.
 QPointer<QWindow> lastInput;
+bool hadInput = false;
 
 class InputFollower : public QObject {
 protected:
@@ -27,8 +29,10 @@ protected:
         case QEvent::KeyPress:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
-            if (watched->isWindowType())
+            if (watched->isWindowType()) {
                 lastInput = static_cast<QWindow*>(watched);
+                hadInput = true;
+            }
             break;
         default: break;
         }
@@ -50,7 +54,7 @@ QWindow* OwnerFor(const QWindow* popup)
     if (QWindow* focus = QGuiApplication::focusWindow(); CanOwn(focus, popup))
         return focus;
     for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (CanOwn(w, popup) && w->type() != Qt::Popup)
+        if (CanOwn(w, popup) && w->type() != Qt::Popup && w->type() != Qt::ToolTip)
             return w;
     return nullptr;
 }
@@ -85,8 +89,15 @@ bool PrepareWaylandPopup(QWidget& popup)
         return false;
     QWindow* owner = OwnerFor(handle);
     // A shown popup keeps the parent it was placed by.
-    if (!popup.isVisible())
+    if (!popup.isVisible()) {
         handle->setTransientParent(owner);
+        // A grabbing popup needs the serial of an input event, and Qt makes a popup without one a
+        // window of its own, which the compositor places where it likes (sway centres it). Before
+        // the program's first press or key, then, the menu is a popup that takes no grab: still
+        // placed by its owner, but without the keyboard, and the compositor does not take it
+        // down on a press outside it.
+        handle->setFlags((hadInput ? Qt::Popup : Qt::ToolTip) | Qt::FramelessWindowHint);
+    }
     return owner != nullptr;
 }
 

@@ -23,6 +23,8 @@ Qt::WindowFlags WaylandPopupFlags();
 // to that window. The owner is the visible window of the program that the last press or key
 // went to, else the window with the keyboard focus, else the first visible one; with none, the
 // popup shows as a window of its own, where the compositor puts it, and false is returned.
+// Before the program's first press or key it is a popup without a grab (no serial to grab with):
+// placed the same, but without the keyboard, and left up by a press outside it.
 bool PrepareWaylandPopup(QWidget& popup);
 
 // After the popup shows: the keyboard is the popup's from now on (the grab gives it), so its

@@ -35,6 +35,8 @@ test_pkgs+=(metacity xfwm4 xfconf dbus weston xwayland)
 # And on native Wayland: Qt's wayland platform under mutter's headless compositor, with real
 # input through mutter's remote-desktop D-Bus interface, driven from Python (scripts/waylandsession.sh).
 test_pkgs+=(qt6-wayland mutter python3-gi)
+# And under sway (wlroots) without input: grim's screenshots show where the menu is.
+test_pkgs+=(sway grim)
 
 case "${1:-}" in
   build) wanted=("${build_pkgs[@]}") ;;

@@ -4,7 +4,7 @@
 # compositor, and real input injected through it, for the Wayland tests.
 #
 #   source scripts/waylandsession.sh
-#   waylandsession_start [mutter]   # exports WAYLAND_DISPLAY, WLSESSION_*
+#   waylandsession_start [mutter|sway]  # exports WAYLAND_DISPLAY, WLSESSION_*
 #   wlsession_run CMD...            # runs CMD in the session, as its user
 #   "${WLSESSION_RUN[@]}" CMD &      # the same in the background; $! is CMD's pid
 #   wlsession_input 'to 100 200'    # one input command (scripts/wayland_input.py)
@@ -15,6 +15,10 @@
 #             injects pointer motion, buttons and keys (scripts/wayland_input.py,
 #             one long-lived client: a session lives as long as the D-Bus
 #             connection that made it).
+# sway        sway headless (wlroots, the pixman renderer), one output, no
+#             input devices: no input is injected there; grim takes its
+#             screenshots and swaymsg (WLSESSION_SWAYSOCK) reads where its
+#             windows are.
 #
 # A compositor will not run as root (sway refuses to, mutter's D-Bus session
 # only lets its own user in), so as root this runs the compositor, the input
@@ -174,6 +178,39 @@ _wlsession_start_mutter() {
   fi
 }
 
+# sway: headless wlroots (no GPU: the pixman renderer), one output, no input devices at all (a
+# headless seat has none, and no client gets a press there). Windows get no border, so that a
+# window's content is where sway's tree puts it; WLSESSION_SWAYSOCK is its IPC socket, for
+# swaymsg.
+_wlsession_start_sway() {
+  local size=${WLSESSION_SCREEN:-1280x1024}
+  printf 'output * resolution %s position 0 0 bg #204060 solid_color\ndefault_border none\ndefault_floating_border none\n' \
+    "$size" >"$WLSESSION_DIR/sway.config"
+  chmod 644 "$WLSESSION_DIR/sway.config"
+  _wlsession_prefix
+  "${WLSESSION_AS[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
+    sway -c "$WLSESSION_DIR/sway.config" >"$WLSESSION_DIR/compositor.log" 2>&1 &
+  WLSESSION_PID=$!
+  _wlsession_poll "$WLSESSION_PID" 30 _wlsession_sway_ready ||
+    { _wlsession_fail "sway made no Wayland and IPC socket within 30 s"; return 1; }
+  # The name every program here connects to.
+  ln -s "$_wlsession_sway_socket" "$WLSESSION_DIR/runtime/wayland-picpopup"
+  export WLSESSION_SWAYSOCK
+}
+
+# sway names its sockets itself (wayland-1, sway-ipc.<uid>.<pid>.sock).
+_wlsession_sway_ready() {
+  local f
+  _wlsession_sway_socket="" WLSESSION_SWAYSOCK=""
+  for f in "$WLSESSION_DIR"/runtime/wayland-[0-9]*; do
+    [[ -S $f ]] && { _wlsession_sway_socket=${f##*/}; break; }
+  done
+  for f in "$WLSESSION_DIR"/runtime/sway-ipc.*.sock; do
+    [[ -S $f ]] && { WLSESSION_SWAYSOCK=$f; break; }
+  done
+  [[ -n $_wlsession_sway_socket && -n $WLSESSION_SWAYSOCK ]]
+}
+
 waylandsession_start() {
   local desktop=${1:-mutter} cmd needed=(setpriv dbus-run-session)
   if _wlsession_alive "$WLSESSION_PID" && [[ $desktop == "${WLSESSION_DESKTOP:-}" ]]; then
@@ -182,13 +219,14 @@ waylandsession_start() {
   waylandsession_stop
   case $desktop in
     mutter) needed+=(mutter) ;;
-    *) echo "waylandsession: unknown compositor '$desktop' (one of: mutter)" >&2; return 1 ;;
+    sway) needed=(setpriv sway swaymsg grim) ;;
+    *) echo "waylandsession: unknown compositor '$desktop' (one of: mutter, sway)" >&2; return 1 ;;
   esac
   for cmd in "${needed[@]}"; do
     command -v "$cmd" >/dev/null 2>&1 ||
       { echo "waylandsession: $cmd not found; run scripts/deps.sh test" >&2; return 1; }
   done
-  /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
+  [[ $desktop != mutter ]] || /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
     { echo "waylandsession: python3-gi not found; run scripts/deps.sh test" >&2; return 1; }
   WLSESSION_USER=$(_wlsession_user) ||
     { echo "waylandsession: cannot create the user $WLSESSION_USER_NAME to run the compositor as" >&2; return 1; }
@@ -242,6 +280,6 @@ waylandsession_stop() {
     rm -rf "$WLSESSION_DIR"
     WLSESSION_DIR=""
   fi
-  unset WLSESSION_DESKTOP WLSESSION_BUS WAYLAND_DISPLAY
+  unset WLSESSION_DESKTOP WLSESSION_BUS WLSESSION_SWAYSOCK WAYLAND_DISPLAY
   return 0
 }

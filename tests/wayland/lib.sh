@@ -71,18 +71,19 @@ wl() { wlsession_input "$@" || fail "the compositor refused the input '$*'"; }
 
 # ---- The program ---------------------------------------------------------------
 
-# start_probe <binary>: starts the probe on the Wayland display, as the
-# session's user; DEMO_PID is its pid and its exit status lands in
-# $WT_DIR/exit once it ends.
+# start_probe <binary> [VAR=value...]: starts the probe on the Wayland display,
+# as the session's user, with those variables too; DEMO_PID is its pid and its
+# exit status lands in $WT_DIR/exit once it ends.
 start_probe() {
   local bin=$1
+  shift
   "${WLSESSION_AS[@]}" test -x "$bin" ||
     skip "the session's user $WLSESSION_USER cannot run $bin (the build is not readable by it)"
   rm -f "$WT_DIR/pid" "$WT_DIR/exit"
   : >"$WT_DIR/demo.log"
   (
     set +e
-    "${WLSESSION_RUN[@]}" ${WT_QT_LOG:+"QT_LOGGING_RULES=$WT_QT_LOG"} "$bin" </dev/null >"$WT_DIR/demo.log" 2>&1 &
+    "${WLSESSION_RUN[@]}" ${WT_QT_LOG:+"QT_LOGGING_RULES=$WT_QT_LOG"} "$@" "$bin" </dev/null >"$WT_DIR/demo.log" 2>&1 &
     pid=$!
     echo "$pid" >"$WT_DIR/pid.tmp" && mv "$WT_DIR/pid.tmp" "$WT_DIR/pid"
     wait "$pid"

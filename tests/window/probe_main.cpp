@@ -4,13 +4,20 @@
 // width height, the frame's left, top, right and bottom margins, device pixel ratio, title", the
 // point in the window's own pixels; "KEY: qt-key title"; "SHOW: title"; "HIDE: title"), so a test on a
 // desktop that tells no client where its windows are (Wayland) can find them with the pointer;
-// and, when PROBE_ADD_ROW_FILE names a file, the menu gets one more row ("Added", key "added")
-// each time that file appears (the probe deletes it), also while the menu is shown.
+// when PROBE_ADD_ROW_FILE names a file, the menu gets one more row ("Added", key "added")
+// each time that file appears (the probe deletes it), also while the menu is shown; and when
+// PROBE_SHOW_MENU_FILE names a file, each time it appears holding "x y" the probe deletes it and
+// shows the menu itself, with no input, at that point of Form1's window (its own pixels, the
+// menu bar's top left at 0 0), saying so first ("ASKED: x y, the frame's left and top margins")
+// and then giving the menu's size ("MENU: width height"), or, holding "hide", hides it.
 #include "Form1.h"
 
 #include "forms/Application_p.h"
+#include "forms/FormWindow_p.h"
 #include "forms/ListBox_p.h"
 #include "forms/ListBoxObserver_p.h"
+
+#include <picpopup/forms/Screen.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +25,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -57,7 +65,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
     const QString addRowFile = qEnvironmentVariable("PROBE_ADD_ROW_FILE");
-    return forms::Run(argc, argv, [addRowFile] {
+    const QString showMenuFile = qEnvironmentVariable("PROBE_SHOW_MENU_FILE");
+    return forms::Run(argc, argv, [addRowFile, showMenuFile] {
         static InputEcho echo;
         QCoreApplication::instance()->installEventFilter(&echo);
         auto form = std::make_unique<Form1>();
@@ -67,6 +76,36 @@ int main(int argc, char** argv)
             QObject::connect(poll, &QTimer::timeout, [f, addRowFile] {
                 if (QFile::exists(addRowFile) && QFile::remove(addRowFile) && f->Menu())
                     f->Menu()->AddItem(QStringLiteral("Added"), nullptr, QStringLiteral("added"));
+            });
+            poll->start(20);
+        }
+        if (!showMenuFile.isEmpty()) {
+            Form1* f = form.get();
+            auto* poll = new QTimer(QCoreApplication::instance());
+            QObject::connect(poll, &QTimer::timeout, [f, showMenuFile] {
+                QFile request(showMenuFile);
+                if (!request.open(QIODevice::ReadOnly))
+                    return;
+                const QList<QByteArray> words = request.readAll().simplified().split(' ');
+                request.close();
+                const forms::FormWindow* w = forms::Application::FromHandle(f->hWnd());
+                if (words == QList<QByteArray>{"hide"} && request.remove() && f->Menu()) {
+                    f->Menu()->HideMenu();
+                    return;
+                }
+                if (words.size() != 2 || !request.remove() || !w || !f->Menu())
+                    return;
+                const QPoint at(words[0].toInt(), words[1].toInt());
+                const QPoint global = w->mapToGlobal(at);
+                const QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+                std::printf("ASKED: %d %d %d %d\n", at.x(), at.y(), frame.left(), frame.top());
+                std::fflush(stdout);
+                f->Menu()->ShowMenu(static_cast<int32_t>(std::lround(global.x() * forms::Screen::TwipsPerPixelX())),
+                                    static_cast<int32_t>(std::lround(global.y() * forms::Screen::TwipsPerPixelY())));
+                if (const forms::FormWindow* menu = forms::Application::FromHandle(f->Menu()->hWnd())) {
+                    std::printf("MENU: %d %d\n", menu->width(), menu->height());
+                    std::fflush(stdout);
+                }
             });
             poll->start(20);
         }
