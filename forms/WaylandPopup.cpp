@@ -96,7 +96,9 @@ bool PrepareWaylandPopup(QWidget& popup)
         // the program's first press or key, then, the menu is a popup that takes no grab: still
         // placed by its owner, but without the keyboard, and the compositor does not take it
         // down on a press outside it.
-        handle->setFlags((hadInput ? Qt::Popup : Qt::ToolTip) | Qt::FramelessWindowHint);
+        const Qt::WindowType type = hadInput ? Qt::Popup : Qt::ToolTip;
+        if (handle->type() != type)
+            handle->setFlags(type | Qt::FramelessWindowHint);
     }
     return owner != nullptr;
 }
