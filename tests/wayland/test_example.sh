@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# examples/ as it is (no probe, no PreferXWayland), on native Wayland, with real input: a right
+# press on its window opens the menu as a popup with its corner on the pointer's pixel, and a
+# click on "Quit" ends the program with status 0. The example prints nothing, so the test reads
+# where the pointer is in which surface from the client's own Wayland protocol log
+# (WAYLAND_DEBUG=client): the wl_pointer enter and motion events, in surface pixels.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=tests/wayland/lib.sh
+source "$here/lib.sh"
+
+example=${3:?usage: test_example.sh <picpopup-demo> <picpopup-demo-probe> <picpopup-example>}
+
+# The pointer's last place as the client was told it: "surface x y" (whole pixels), the surface
+# being the last one it entered.
+pointer_now() {
+  awk 'match($0, /wl_pointer@[0-9]+\.(enter|motion)\(/) {
+         sub(/\).*/, ""); sub(/.*\(/, ""); n = split($0, f, ", ")
+         if (n == 4) surf = f[2]
+         printf "%s %d %d\n", surf, f[n-1], f[n]
+       }
+       /wl_pointer@[0-9]+\.leave\(/ { surf = "" }' "$WT_DIR/demo.log" | tail -n 1
+}
+popups() { grep -c 'get_popup(' "$WT_DIR/demo.log" || true; }
+_popups_above() { [[ $(popups) -gt $1 ]]; }
+
+# _pointer_is <surface|other> <x> <y>: the client last heard of the pointer at (x, y) of that
+# surface (other: of any surface but the window's).
+_pointer_is() {
+  local s x y
+  read -r s x y < <(pointer_now) || return 1
+  [[ $x == "$2" && $y == "$3" && -n $s ]] || return 1
+  if [[ $1 == other ]]; then [[ $s != "$WINDOW" ]]; else [[ $s == "$1" ]]; fi
+}
+
+start_probe "$example" WAYLAND_DEBUG=client
+
+# The window: a move to each point of a grid until the client hears of the pointer in one of its
+# surfaces; the screen point less the surface point is the surface's corner.
+find_window() {
+  local deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 )) x y s sx sy
+  while [[ $(_wt_now_us) -lt $deadline ]]; do
+    for y in 60 260 460 660 860; do
+      for x in 60 260 460 660 860 1060; do
+        wl to "$x" "$y"
+        wait_until 0.3 _pointer_moved_to "$x" "$y" || continue
+        read -r s sx sy < <(pointer_now)
+        WINDOW=$s WIN_X=$(( x - sx )) WIN_Y=$(( y - sy ))
+        return 0
+      done
+    done
+  done
+  fail "the pointer reached no surface of the example over the whole screen"
+}
+# The client heard of the pointer since the last move, at a point that puts its surface's corner
+# on the screen.
+_pointer_moved_to() {
+  local now
+  now=$(pointer_now)
+  [[ -n $now && $now != "${LAST_POINTER:-}" ]] || return 1
+  LAST_POINTER=$now
+  local s sx sy
+  read -r s sx sy <<<"$now"
+  [[ -n $s ]] && (( sx <= $1 && sy <= $2 ))
+}
+find_window
+pass "the example's window is at $WIN_X,$WIN_Y (surface $WINDOW)"
+
+# A right press well inside the window's label (it is 320 x 200, below Qt's own title bar).
+px=$(( WIN_X + 160 )) py=$(( WIN_Y + 130 ))
+wl to "$px" "$py"
+wait_until "$WT_TIMEOUT" _pointer_is "$WINDOW" 160 130 || fail "the pointer did not reach the window at 160,130"
+before=$(popups)
+wl click 3
+wait_until "$WT_TIMEOUT" _popups_above "$before" || fail "a right press on the window made no popup"
+# The menu's corner on the pointer's pixel: the pointer 10 px right of and below the press is at
+# (10, 10) of the menu's surface. (The move is repeated until the menu is on the screen.)
+deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 ))
+until _pointer_is other 10 10; do
+  [[ $(_wt_now_us) -lt $deadline ]] || fail "the pointer 10,10 past the right press is not at 10,10 of the menu: $(pointer_now)"
+  wl to $(( px + 11 )) $(( py + 11 ))
+  wl to $(( px + 10 )) $(( py + 10 ))
+  wait_until 0.3 _pointer_is other 10 10 || true
+done
+pass "a right press opens the menu as a popup with its corner on the pointer's pixel"
+
+# "Quit": the third row, below Open, Save and the separator (19 px rows, a 10 px separator, in the
+# menu's 3 px frame); a click on it ends the program with status 0.
+wl to $(( px + 3 + 40 )) $(( py + 3 + 48 + 10 ))
+wait_until "$WT_TIMEOUT" _pointer_is other 43 61 || fail "the pointer is not over the menu's Quit row: $(pointer_now)"
+wl click 1
+status=$(wait_exit "$WT_TIMEOUT") || fail "the example still runs $WT_TIMEOUT s after a click on Quit"
+[[ $status -eq 0 ]] || fail "the example ended with status $status after a click on Quit"
+pass "a click on Quit ends the example with status 0"
