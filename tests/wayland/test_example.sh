@@ -45,8 +45,15 @@ find_window() {
         wl to "$x" "$y"
         wait_until 0.3 _pointer_moved_to "$x" "$y" || continue
         read -r s sx sy < <(pointer_now)
-        WINDOW=$s WIN_X=$(( x - sx )) WIN_Y=$(( y - sy ))
-        return 0
+        # A report that came late belongs to an earlier point: one more pixel must give the
+        # point one pixel further on the same surface.
+        WINDOW=$s
+        wl to $(( x + 1 )) $(( y + 1 ))
+        if wait_until 1 _pointer_is "$s" $(( sx + 1 )) $(( sy + 1 )); then
+          WIN_X=$(( x - sx )) WIN_Y=$(( y - sy ))
+          return 0
+        fi
+        LAST_POINTER=$(pointer_now)
       done
     done
   done
@@ -69,7 +76,8 @@ pass "the example's window is at $WIN_X,$WIN_Y (surface $WINDOW)"
 # A right press well inside the window's label (it is 320 x 200, below Qt's own title bar).
 px=$(( WIN_X + 160 )) py=$(( WIN_Y + 130 ))
 wl to "$px" "$py"
-wait_until "$WT_TIMEOUT" _pointer_is "$WINDOW" 160 130 || fail "the pointer did not reach the window at 160,130"
+wait_until "$WT_TIMEOUT" _pointer_is "$WINDOW" 160 130 ||
+  fail "the pointer did not reach the window at 160,130: the client last heard of it at $(pointer_now)"
 before=$(popups)
 wl click 3
 wait_until "$WT_TIMEOUT" _popups_above "$before" || fail "a right press on the window made no popup"
