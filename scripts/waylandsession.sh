@@ -180,12 +180,12 @@ _wlsession_start_mutter() {
 
 # sway: headless wlroots (no GPU: the pixman renderer), one output, no input devices at all (a
 # headless seat has none, and no client gets a press there). Windows get no border, so that a
-# window's content is where sway's tree puts it; WLSESSION_SWAYSOCK is its IPC socket, for
-# swaymsg.
+# window's content is where sway's tree puts it; WLSESSION_SWAY_SCALE sets the output's scale
+# (default 1). WLSESSION_SWAYSOCK is its IPC socket, for swaymsg.
 _wlsession_start_sway() {
   local size=${WLSESSION_SCREEN:-1280x1024}
-  printf 'output * resolution %s position 0 0 bg #204060 solid_color\ndefault_border none\ndefault_floating_border none\n' \
-    "$size" >"$WLSESSION_DIR/sway.config"
+  printf 'output * resolution %s position 0 0 scale %s bg #204060 solid_color\ndefault_border none\ndefault_floating_border none\n' \
+    "$size" "${WLSESSION_SWAY_SCALE:-1}" >"$WLSESSION_DIR/sway.config"
   chmod 644 "$WLSESSION_DIR/sway.config"
   _wlsession_prefix
   "${WLSESSION_AS[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The menu under sway (wlroots), checked by pixels. sway's headless seat has no pointer or
 # keyboard, so no client there ever gets a press: the probe shows the menu itself at a point of
-# Form1's window, and grim's screenshots show where it is. With no input to grab with, the menu is
+# Form1's window, and grim's screenshots show where it is. WLSESSION_SWAY_SCALE (2: see
+# test_menu_sway_scale200.sh) puts the output at that scale: the screenshots are in device
+# pixels then, that many to a logical pixel of sway's tree. With no input to grab with, the menu is
 # a popup of Form1 all the same (one that takes no grab), and it must stand at that point of
 # Form1, to the pixel, not where sway would put a window of its own (the middle of the screen).
 set -euo pipefail
@@ -11,6 +13,7 @@ export WL_COMPOSITOR=sway
 source "$here/lib.sh"
 
 probe=${2:?usage: test_menu_sway.sh <picpopup-demo> <picpopup-demo-probe>}
+SCALE=${WLSESSION_SWAY_SCALE:-1}
 
 # The session's user writes the screenshots and deletes the probe's requests here.
 SHOTS=$WT_DIR/shots
@@ -83,7 +86,8 @@ show_menu_at() {
   local ml mt
   read -r _ _ ml mt < <(asked_lines | sed -n "${n}p")
   read -r MENU_W MENU_H < <(menu_lines | sed -n "${n}p")
-  WANT_X=$(( FORM_X + ml + $1 )) WANT_Y=$(( FORM_Y + mt + $2 ))
+  WANT_X=$(( (FORM_X + ml + $1) * SCALE )) WANT_Y=$(( (FORM_Y + mt + $2) * SCALE ))
+  MENU_W=$(( MENU_W * SCALE )) MENU_H=$(( MENU_H * SCALE ))
 }
 menu_lines() { sed -n 's/^MENU: //p' "$WT_DIR/demo.log"; }
 
