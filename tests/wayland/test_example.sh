@@ -76,8 +76,15 @@ pass "the example's window is at $WIN_X,$WIN_Y (surface $WINDOW)"
 # A right press well inside the window's label (it is 320 x 200, below Qt's own title bar).
 px=$(( WIN_X + 160 )) py=$(( WIN_Y + 130 ))
 wl to "$px" "$py"
-wait_until "$WT_TIMEOUT" _pointer_is "$WINDOW" 160 130 ||
-  fail "the pointer did not reach the window at 160,130: the client last heard of it at $(pointer_now)"
+# The compositor may still move the window by a pixel after it first showed: the press only has
+# to land well inside it, and the menu's place is checked against the pointer, not the window.
+_pointer_inside() {
+  local s x y
+  read -r s x y < <(pointer_now) || return 1
+  [[ $s == "$WINDOW" ]] && (( x >= 140 && x <= 180 && y >= 110 && y <= 150 ))
+}
+wait_until "$WT_TIMEOUT" _pointer_inside ||
+  fail "the pointer did not reach the window near 160,130: the client last heard of it at $(pointer_now)"
 before=$(popups)
 wl click 3
 wait_until "$WT_TIMEOUT" _popups_above "$before" || fail "a right press on the window made no popup"
