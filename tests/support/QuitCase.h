@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,10 @@ inline void AddRows()
 
 // The row's program: its windows, the menu in its state, a timer that calls quit(), and exec(),
 // whose status goes to *status. A quit that is refused leaves exec() running until the deadline,
-// which ends it with 1.
-inline void Run(const QString& state, bool form, int* status)
+// which ends it with 1. settle, where given, runs once the program's window is active, before the
+// menu takes the focus: on X11 it waits until the window manager has handled the activation
+// requests it may still hold, one of which would otherwise take the focus back from the menu.
+inline void Run(const QString& state, bool form, int* status, const std::function<void()>& settle = {})
 {
     std::vector<std::unique_ptr<QWidget>> windows;
     std::unique_ptr<sample::PlainForm> owner;
@@ -54,6 +57,11 @@ inline void Run(const QString& state, bool form, int* status)
         QVERIFY(QTest::qWaitForWindowExposed(active));
         active->activateWindow();
         QTRY_VERIFY(active->isActiveWindow());
+        if (settle)
+            settle();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(active->isActiveWindow());
     }
     PicPopup menu;
     sample::AddSampleRows(menu);

@@ -490,7 +490,9 @@ void TestPopupX11::quitEndsExec()
     if (state == QLatin1String("shown focused") && qgetenv("XSESSION_DESKTOP") == "weston")
         QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
     int status = -1;
-    quit_case::Run(state, form, &status);
+    quit_case::Run(state, form, &status, [this] {
+        QVERIFY2(x->WindowManagerSync(), "the window manager did not answer _NET_REQUEST_FRAME_EXTENTS");
+    });
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(status, 0);
