@@ -84,7 +84,8 @@ class Session:
                                            bus_name=config)
         if len(monitors) != 1:
             raise ValueError("%d monitors, the scale is set for one" % len(monitors))
-        spec, modes, _ = monitors[0]
+        # (connector, vendor, product, serial), its modes, its properties
+        ids, modes, _ = monitors[0]
         mode = next((m for m in modes if m[6].get("is-current")), None)
         if mode is None:
             raise ValueError("the monitor has no current mode")
@@ -93,7 +94,7 @@ class Session:
         if abs(scale - wanted) > 0.01:
             raise ValueError("mutter offers no scale %s for %s, only %s" % (wanted, mode[0], mode[5]))
         args = GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
-                            (serial, 1, [(0, 0, scale, 0, True, [(spec[0], mode[0], {})])], {}))
+                            (serial, 1, [(0, 0, scale, 0, True, [(ids[0], mode[0], {})])], {}))
         self.call(path, config, "ApplyMonitorsConfig", args, None, bus_name=config)
 
     def stop(self):
