@@ -22,9 +22,9 @@ DEMO_PID=""
 DEMO_TITLE="Try PopUp Menu : Right Click on the Form"
 DEMO_CLIENT_H=167   # Form1's client area, below its menu bar
 MENU_INSET=3        # the menu paints its own 3 px frame; its client area is inside
-# Top of each row's band in the sample menu, in menu client pixels (19 px rows, a
-# 10 px separator above row 4).
-MENU_ROW_TOP=(0 19 38 57 86)
+# Where the sample menu's rows are (19 px rows, a 10 px separator above row 4).
+# shellcheck source=tests/support/sample_rows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sample_rows.sh"
 
 _wt_now_us() { local t=${EPOCHREALTIME}; echo "${t//[^0-9]/}"; }
 
@@ -212,17 +212,6 @@ pointer_on_form() {
 # menu whose corner is at MENU_X, MENU_Y.
 menu_point() { echo "$(( MENU_X + MENU_INSET + $1 )) $(( MENU_Y + MENU_INSET + $2 ))"; }
 
-# row_spot <row> <part>: a menu client pixel on a row of the sample menu: its
-# caption label, its icon, or its strip (the 4 px above the caption).
-row_spot() {
-  local top=${MENU_ROW_TOP[$1]}
-  case $2 in
-    caption) echo "40 $(( top + 10 ))" ;;
-    icon) echo "8 $(( top + 8 ))" ;;
-    strip) echo "40 $(( top + 1 ))" ;;
-    *) fail "row_spot: unknown part '$2'" ;;
-  esac
-}
 
 # pointer_on_row <row> [part]
 pointer_on_row() {

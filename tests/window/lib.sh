@@ -375,9 +375,10 @@ expect_no_log() {
 DEMO_TITLE="Try PopUp Menu : Right Click on the Form"
 DEMO_CLIENT_H=167   # Form1's client area, below its menu bar
 MENU_INSET=3        # the menu paints its own 3 px frame; its client area is inside
-# Top of each row's band in the sample menu, in menu client pixels (19 px rows, a
-# 10 px separator above row 4), and the menu's content height.
-MENU_ROW_TOP=(0 19 38 57 86)
+# Where the sample menu's rows are (19 px rows, a 10 px separator above row 4),
+# and below the menu's content height.
+# shellcheck source=tests/support/sample_rows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sample_rows.sh"
 # shellcheck disable=SC2034  # for the tests that source this file
 MENU_CONTENT_H=105
 
@@ -523,18 +524,6 @@ wait_screen() {
   wait_until "$WT_TIMEOUT" "$@" || fail "$what: $WT_WHY"
 }
 
-# row_spot <row> <part>: a menu client pixel on a row of the sample menu, "x y":
-# its caption label, its icon, or its strip (the 4 px above the caption label,
-# which belong to the row too).
-row_spot() {
-  local top=${MENU_ROW_TOP[$1]}
-  case $2 in
-    caption) echo "40 $(( top + 10 ))" ;;
-    icon) echo "8 $(( top + 8 ))" ;;
-    strip) echo "40 $(( top + 1 ))" ;;
-    *) fail "row_spot: unknown part '$2'" ;;
-  esac
-}
 
 # pointer_on_row <row> [part]: moves the pointer onto a row (default: its caption).
 pointer_on_row() {
