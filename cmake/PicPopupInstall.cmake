@@ -1,14 +1,16 @@
-# Installs the library for other programs: the archives, the public headers, the CMake package
-# (find_package(PicPopup)) and a pkg-config file (pkg-config picpopup), all in the component
-# `dev`. The demo installs itself in the component `runtime`.
+# Installs the library for other programs. The component `lib` holds the shared object
+# (libpicpopup.so.1.0.0 and its SONAME link libpicpopup.so.1); `dev` holds what a build needs: the
+# link libpicpopup.so (or the static archive libpicpopup.a), the public headers, the CMake package
+# (find_package(PicPopup)) and a pkg-config file (pkg-config picpopup). The demo installs itself
+# in the component `runtime`.
 include(CMakePackageConfigHelpers)
 
 set(PICPOPUP_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/PicPopup)
 
-install(TARGETS picpopup_menu picpopup_forms
+install(TARGETS picpopup
   EXPORT PicPopupTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT lib NAMELINK_COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/picpopup
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
@@ -19,6 +21,13 @@ install(EXPORT PicPopupTargets
   DESTINATION ${PICPOPUP_CMAKE_DIR}
   COMPONENT dev)
 
+if(PICPOPUP_LIBRARY_TYPE STREQUAL "SHARED")
+  set(PICPOPUP_LIBRARY_TYPE_TEXT "shared library libpicpopup.so.1")
+  set(PICPOPUP_STATIC_XCB FALSE)
+else()
+  set(PICPOPUP_LIBRARY_TYPE_TEXT "static archive libpicpopup.a")
+  set(PICPOPUP_STATIC_XCB ${PICPOPUP_HAVE_XCB})
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PicPopupConfig.cmake.in
   ${PROJECT_BINARY_DIR}/PicPopupConfig.cmake
   INSTALL_DESTINATION ${PICPOPUP_CMAKE_DIR})
@@ -28,10 +37,19 @@ install(FILES ${PROJECT_BINARY_DIR}/PicPopupConfig.cmake ${PROJECT_BINARY_DIR}/P
   DESTINATION ${PICPOPUP_CMAKE_DIR}
   COMPONENT dev)
 
-# pkg-config: the archives are static, so their dependencies go in Requires, not Requires.private.
+# pkg-config. The public headers need Qt Widgets (with Gui and Core) in every kind. The shared
+# object carries its own link to libxcb, so its users need libxcb only to link statically
+# (--static), and then only the library: Libs.private, as a Requires.private module would make
+# every --cflags query fail where xcb.pc (libxcb1-dev) is not installed. The static archive's
+# users link libxcb themselves.
 set(PICPOPUP_PC_REQUIRES "Qt6Widgets >= 6.4")
+set(PICPOPUP_PC_LIBS_PRIVATE "")
 if(PICPOPUP_HAVE_XCB)
-  string(APPEND PICPOPUP_PC_REQUIRES ", xcb")
+  if(PICPOPUP_LIBRARY_TYPE STREQUAL "SHARED")
+    set(PICPOPUP_PC_LIBS_PRIVATE "Libs.private: -lxcb\n")
+  else()
+    string(APPEND PICPOPUP_PC_REQUIRES ", xcb")
+  endif()
 endif()
 if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
   set(PICPOPUP_PC_LIBDIR ${CMAKE_INSTALL_LIBDIR})
