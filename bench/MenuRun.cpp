@@ -11,6 +11,8 @@
 #include <malloc.h>
 #include <string>
 
+using namespace picpopup;
+
 namespace bench {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace picpopup;
+
 namespace bench {
 
 const char* const kUsage =

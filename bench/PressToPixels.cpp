@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace picpopup;
+
 namespace bench {
 
 const char* const kPressColdMeasure = "press to pixels cold, ms";

@@ -7,7 +7,7 @@
 // Needs the xcb platform on a display with a window manager; built only where the xcb XTest and
 // DAMAGE libraries are present.
 
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 #include <QIcon>
 
@@ -59,7 +59,7 @@ std::string PressToPixelsMissing();
 
 // Runs the plan on the current display. A failure (no XTest, a menu that never appears within
 // its deadline) is reported on stderr and ends the program with status 2, as the other rows do.
-std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const picpopup::Picture& picture, const QIcon& icon);
 // The slowest cold sample of each menu at each size, as samples of kPressColdWorstMeasure.
 std::vector<PressSample> WorstColdSamples(const std::vector<PressSample>& samples);
 
@@ -69,7 +69,7 @@ std::vector<PressSample> RunStartToMenu(const PressPlan& plan);
 
 // In a child run (childImpl set): measures that one first show, prints it for the parent and
 // ends the process. Returns only if this is not a child run.
-void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon);
+void RunPressChildIfAsked(const PressPlan& plan, const picpopup::Picture& picture, const QIcon& icon);
 
 // Prints the targets of these rows, met or missed, from the medians `median` finds.
 using MedianOf = std::function<bool(const std::string& measure, int n, const std::string& impl, double* value)>;

@@ -36,6 +36,8 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace picpopup;
+
 namespace bench {
 
 std::string PressToPixelsMissing() { return {}; }
@@ -330,7 +332,7 @@ private:
 
 }  // namespace
 
-void RunPressChildIfAsked(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon)
+void RunPressChildIfAsked(const PressPlan& plan, const picpopup::Picture& picture, const QIcon& icon)
 {
     if (plan.childImpl.empty())
         return;
@@ -371,7 +373,7 @@ double FirstOfProcess(const char* impl, int n, bool verbose)
 
 }  // namespace
 
-std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const forms::Picture& picture, const QIcon& icon)
+std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const picpopup::Picture& picture, const QIcon& icon)
 {
     std::vector<PressSample> out;
     if (!plan.enabled || plan.sizes.empty() || (!plan.pic && !plan.qmenu))

@@ -2,6 +2,8 @@
 // configure time, so that the benchmark builds and runs everywhere else.
 #include "PressToPixels.h"
 
+using namespace picpopup;
+
 namespace bench {
 
 std::string PressToPixelsMissing()
@@ -9,9 +11,9 @@ std::string PressToPixelsMissing()
     return "built without the xcb XTest and DAMAGE libraries (libxcb-xtest0-dev, libxcb-damage0-dev)";
 }
 
-void RunPressChildIfAsked(const PressPlan&, const forms::Picture&, const QIcon&) {}
+void RunPressChildIfAsked(const PressPlan&, const picpopup::Picture&, const QIcon&) {}
 
-std::vector<PressSample> RunPressToPixels(const PressPlan&, const forms::Picture&, const QIcon&) { return {}; }
+std::vector<PressSample> RunPressToPixels(const PressPlan&, const picpopup::Picture&, const QIcon&) { return {}; }
 
 std::vector<PressSample> RunStartToMenu(const PressPlan&) { return {}; }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+using namespace picpopup;
+
 namespace bench {
 
 namespace {

@@ -6,7 +6,7 @@
 #include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
 
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 #include <QAction>
 #include <QApplication>
@@ -45,12 +45,12 @@ public:
 
 class PicSubject : public Subject {
 public:
-    explicit PicSubject(forms::Picture icon) : icon_(std::move(icon)) {}
+    explicit PicSubject(picpopup::Picture icon) : icon_(std::move(icon)) {}
     const char* Name() const override { return "PicPopup"; }
 
     void Build(int n) override
     {
-        menu_ = std::make_unique<PicPopup>();
+        menu_ = std::make_unique<picpopup::PicPopup>();
         for (int i = 0; i < n; ++i)
             menu_->AddItem(QStringLiteral("Item %1").arg(i), icon_);
         n_ = n;
@@ -88,20 +88,20 @@ public:
             }
         }
         if (!surface_)
-            Fail("the PicPopup window or its client area was not found");
+            Fail("the picpopup::PicPopup window or its client area was not found");
         return surface_;
     }
     QRect RowRect(int i) override { return QRect(0, 19 * i, surface_->width(), 19); }
     int VisibleRows() override { return std::min(n_, surface_->height() / 19); }
     bool Hits(const QPoint& p, int i) override
     {
-        return p.y() >= 19 * i && p.y() < 19 * i + 19 && p.y() < surface_->height() && forms::LoadedControls(*menu_) &&
-            i <= forms::LoadedControls(*menu_)->LBLmenu.UBound();
+        return p.y() >= 19 * i && p.y() < 19 * i + 19 && p.y() < surface_->height() && picpopup::PicPopupPrivate::LoadedControls(*menu_) &&
+            i <= picpopup::PicPopupPrivate::LoadedControls(*menu_)->LBLmenu.UBound();
     }
 
 private:
-    forms::Picture icon_;
-    std::unique_ptr<PicPopup> menu_;
+    picpopup::Picture icon_;
+    std::unique_ptr<picpopup::PicPopup> menu_;
     std::set<QWidget*> before_;
     QWidget* surface_ = nullptr;
     int n_ = 0;

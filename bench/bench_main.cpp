@@ -13,7 +13,7 @@
 #include "Subjects.h"
 #include "StressBench.h"
 
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+using namespace picpopup;
 
 using namespace bench;
 
@@ -63,7 +65,7 @@ int main(int argc, char** argv)
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
 
     // One icon for both menus, loaded once as a program would.
-    const forms::Picture picture = forms::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
+    const picpopup::Picture picture = picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
     const QIcon icon(picture->Pixmap());
     bench::RunPressChildIfAsked(opt.press, picture, icon);
 

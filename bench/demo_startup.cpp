@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+using namespace picpopup;
+
 int main(int argc, char** argv)
 {
     return forms::Run(argc, argv, [] {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace picpopup;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -105,7 +107,7 @@ std::vector<double> LogLineCost(int lines, int samples)
         SendMove(client, QPoint(40, 19 * (i % 2) + 10));
         if (c->LST.ListCount() != count + 1)
             bench::Fail(what + ": a hover onto another row added " + std::to_string(c->LST.ListCount() - count) +
-                        " line(s) instead of one (the menu is " + (menu->Visible() ? "shown" : "hidden") + ")");
+                        " line(s) instead of one (the menu is " + (PicPopupPrivate::get(*menu).Visible() ? "shown" : "hidden") + ")");
         WaitForPaintOrFail(probe, before, what + ", the list's repaint after a new line");
         const auto t1 = Clock::now();
         if (i >= 2)  // the first two lines warm up
@@ -132,7 +134,7 @@ void CaptionCost(const QString& caption, CaptionCosts& costs)
     m.AddItem(caption);
     costs.add.push_back(Ms(t0, Clock::now()));
     // Shown, the row is clipped to the window, whose width is limited to the screen.
-    forms::LoadedControls(m);
+    PicPopupPrivate::LoadedControls(m);
     QWidget* client = ClientOf(m);
     bench::PaintProbe probe;
     client->installEventFilter(&probe);

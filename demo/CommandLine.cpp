@@ -8,6 +8,8 @@
 #include <iterator>
 #include <cstdio>
 
+using namespace picpopup;
+
 #ifndef PICPOPUP_VERSION
 #error "PICPOPUP_VERSION must be defined by the build"
 #endif

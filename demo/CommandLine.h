@@ -27,7 +27,7 @@ public:
 
     // The same, on the program's real command line: prints the text and returns the status
     // when the program is to end. AnswerEarly also refuses a bad argument when there is no
-    // display to start Qt on. AnswerRest fits forms::Run's argument check.
+    // display to start Qt on. AnswerRest fits picpopup::forms::Run's argument check.
     static std::optional<int> AnswerEarly(int argc, char** argv);
     static std::optional<int> AnswerRest(const QStringList& arguments);
 };

@@ -2,7 +2,9 @@
 
 #include "forms/Arith_p.h"
 #include "forms/Keys_p.h"
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
+
+using namespace picpopup;
 
 forms::FormDesign Form1::Design() const
 {
@@ -46,7 +48,7 @@ Form1::Controls::Controls(const forms::Surface& s) : MNFile(s), LST(s), Command1
         if (i > 0)
             Image1.Load(i);
         Image1(i).Move(icons[i].left, icons[i].top);
-        Image1(i).setPicture(forms::LoadPicture(QString::fromLatin1(icons[i].path)));
+        Image1(i).setPicture(picpopup::LoadPicture(QString::fromLatin1(icons[i].path)));
         Image1(i).setVisible(false);
     }
 }
@@ -110,7 +112,7 @@ void Form1::MNFile_Click()
 void Form1::Command1_Click()
 {
     MyMenu->BackColorOver = 128;
-    MyMenu->ForeColorOver = forms::RGB(255, 255, 0);
+    MyMenu->ForeColorOver = picpopup::RGB(255, 255, 0);
 }
 
 void Form1::AddLog(const QString& text)

@@ -12,24 +12,24 @@
 #include <memory>
 
 // The demonstration window: owns one PicPopup, pops it up, and logs its events.
-class Form1 : public forms::Form {
+class Form1 : public picpopup::forms::Form {
 public:
     Form1() = default;
 
-    struct Controls : forms::ControlSet {
-        explicit Controls(const forms::Surface& s);
-        forms::MenuEntry MNFile;
-        forms::ListBox LST;
-        forms::CommandButton Command1;
-        forms::ControlArray<forms::Image> Image1;
+    struct Controls : picpopup::forms::ControlSet {
+        explicit Controls(const picpopup::forms::Surface& s);
+        picpopup::forms::MenuEntry MNFile;
+        picpopup::forms::ListBox LST;
+        picpopup::forms::CommandButton Command1;
+        picpopup::forms::ControlArray<picpopup::forms::Image> Image1;
     };
 
-    // For tests: the menu, without loading anything (the controls: forms::LoadedControls).
-    PicPopup* Menu() const { return MyMenu.get(); }
+    // For tests: the menu, without loading anything (the controls: picpopup::forms::LoadedControls).
+    picpopup::PicPopup* Menu() const { return MyMenu.get(); }
 
 protected:
-    forms::FormDesign Design() const override;
-    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface& surface) override;
+    picpopup::forms::FormDesign Design() const override;
+    std::unique_ptr<picpopup::forms::ControlSet> CreateControls(const picpopup::forms::Surface& surface) override;
     void Form_Load() override;
     void Form_Unload(int16_t& Cancel) override;
     void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
@@ -50,7 +50,7 @@ private:
     void MyMenu_MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift);
 
     // Hands each event of MyMenu to the handler above.
-    struct MyMenuEvents : PicPopupEvents {
+    struct MyMenuEvents : picpopup::PicPopupEvents {
         explicit MyMenuEvents(Form1& form) : f(form) {}
         void Click(int32_t index, QString& Tag) override { f.MyMenu_Click(index, Tag); }
         void Closed() override { f.MyMenu_Closed(); }
@@ -67,5 +67,5 @@ private:
     };
 
     MyMenuEvents myMenuEvents_{*this};
-    std::unique_ptr<PicPopup> MyMenu;
+    std::unique_ptr<picpopup::PicPopup> MyMenu;
 };

@@ -3,6 +3,8 @@
 
 #include "forms/Application_p.h"
 
+using namespace picpopup;
+
 int main(int argc, char** argv)
 {
     if (const std::optional<int> status = CommandLine::AnswerEarly(argc, argv))

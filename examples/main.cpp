@@ -15,8 +15,8 @@ int main(int argc, char** argv)
     window.setContextMenuPolicy(Qt::CustomContextMenu);
     window.resize(320, 200);
 
-    PicPopup menu;
-    auto* events = new PicPopupSignals(&window);  // goes with the window; the menu notices
+    picpopup::PicPopup menu;
+    auto* events = new picpopup::PicPopupSignals(&window);  // goes with the window; the menu notices
     QStyle* style = window.style();
     menu.AddItem(QStringLiteral("Open"), style->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("open"));
     menu.AddItem(QStringLiteral("Save"), style->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("save"));
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
 
     QObject::connect(&window, &QWidget::customContextMenuRequested,
                      [&](const QPoint& at) { menu.ShowMenu(window.mapToGlobal(at)); });
-    QObject::connect(events, &PicPopupSignals::clicked, &window, [&](int index, const QString& tag) {
+    QObject::connect(events, &picpopup::PicPopupSignals::clicked, &window, [&](int index, const QString& tag) {
         window.setText(QStringLiteral("Clicked row %1 (%2)").arg(index).arg(tag));
         if (tag == QLatin1String("quit"))
             app.quit();

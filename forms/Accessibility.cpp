@@ -12,7 +12,7 @@
 
 #include <QAccessible>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -200,4 +200,4 @@ void SetAccessibleEventObserver(AccessibleEventObserver observer)
     Observer() = std::move(observer);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

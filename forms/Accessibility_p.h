@@ -7,7 +7,7 @@ class QAccessibleInterface;
 class QObject;
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 class AccessibleSource;
 class Control;
@@ -54,4 +54,4 @@ public:
 using AccessibleEventObserver = std::function<void(QAccessibleEvent& event)>;
 void SetAccessibleEventObserver(AccessibleEventObserver observer);
 
-}  // namespace forms
+}  // namespace picpopup::forms

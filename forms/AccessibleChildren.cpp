@@ -3,7 +3,7 @@
 #include "forms/AccessibleControl_p.h"
 #include "forms/DisplayList_p.h"
 
-namespace forms {
+namespace picpopup::forms {
 
 AccessibleChildren::~AccessibleChildren()
 {
@@ -44,4 +44,4 @@ void AccessibleChildren::Forget(const Control& control)
     QAccessible::deleteAccessibleInterface(id);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <unordered_map>
 
-namespace forms {
+namespace picpopup::forms {
 
 class Control;
 class DisplayList;
@@ -27,4 +27,4 @@ private:
     std::unordered_map<const Control*, QAccessible::Id> ids_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

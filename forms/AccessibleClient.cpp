@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace forms {
+namespace picpopup::forms {
 
 const char* const AccessibleClient::kHiddenProperty = "forms_accessibleHidden";
 
@@ -45,4 +45,4 @@ int AccessibleClient::indexOfChild(const QAccessibleInterface* child) const
     return static_cast<int>(ExposedChildren(widget()).indexOf(qobject_cast<QWidget*>(child->object())));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

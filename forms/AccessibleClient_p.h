@@ -3,7 +3,7 @@
 #include <QAccessibleWidget>
 #include <QList>
 
-namespace forms {
+namespace picpopup::forms {
 
 // A form's client surface as an accessible object: its windowed controls, without those hidden
 // from assistive technologies (WindowedControl::setAccessibleHidden).
@@ -21,4 +21,4 @@ public:
     static const char* const kHiddenProperty;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,11 +7,11 @@
 #include "forms/FormWindow_p.h"
 #include "forms/Image_p.h"
 #include "forms/Label_p.h"
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 #include <QWindow>
 
-namespace forms {
+namespace picpopup::forms {
 
 QAccessible::Role ToQtRole(AccessibleRole role)
 {
@@ -201,4 +201,4 @@ QPoint AccessibleControl::imagePosition() const
     return ScreenRect(*node.image).topLeft();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace forms {
+namespace picpopup::forms {
 
 class AccessibleSource;
 class Control;
@@ -59,11 +59,11 @@ private:
     QPointer<QWidget> surface_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms
 
-namespace forms {
+namespace picpopup::forms {
 
 enum class AccessibleRole;
 QAccessible::Role ToQtRole(AccessibleRole role);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -9,7 +9,7 @@
 #include "forms/Dispatch_p.h"
 #include "forms/FormWindow_p.h"
 
-namespace forms {
+namespace picpopup::forms {
 
 AccessibleWindow::AccessibleWindow(FormWindow* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
 
@@ -124,4 +124,4 @@ QAccessibleInterface* AccessibleWindow::focusChild() const
     return QAccessibleWidget::focusChild();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -3,7 +3,7 @@
 #include <QAccessibleWidget>
 #include <QList>
 
-namespace forms {
+namespace picpopup::forms {
 
 class AccessibleSource;
 class FormWindow;
@@ -29,4 +29,4 @@ private:
     int32_t WindowlessCount() const;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

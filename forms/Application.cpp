@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -106,4 +106,4 @@ int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& mak
     return status;
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace forms {
+namespace picpopup::forms {
 
 class Form;
 class FormWindow;
@@ -44,4 +44,4 @@ int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& mak
 // Whether unloading the last loaded form ends the event loop (Run turns it on).
 void SetQuitWhenNoFormLoaded(bool on);
 
-}  // namespace forms
+}  // namespace picpopup::forms

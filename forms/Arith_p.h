@@ -1,12 +1,13 @@
 #pragma once
 
-#include <picpopup/forms/Error.h>
+#include "forms/Error_p.h"
+#include <picpopup/Error.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace forms {
+namespace picpopup::forms {
 
 // 32-bit signed sum that fails with Overflow instead of wrapping.
 inline int32_t Add32(int32_t a, int32_t b)
@@ -34,4 +35,4 @@ inline int32_t RoundToInt32(double v)
     return static_cast<int32_t>(r);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -2,7 +2,7 @@
 
 #include <picpopup/forms/Screen.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 BoxControl::BoxControl(const BoxControl& model, int16_t index)
     : Control(model, index), left_(model.left_), top_(model.top_), width_(model.width_), height_(model.height_)
@@ -30,4 +30,4 @@ void BoxControl::Resize(float width, float height)
     GeometryChanged();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -2,7 +2,7 @@
 
 #include "forms/Control_p.h"
 
-namespace forms {
+namespace picpopup::forms {
 
 // A windowless control placed by its rectangle: Left, Top, Width, Height in twips.
 class BoxControl : public Control {
@@ -28,4 +28,4 @@ private:
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

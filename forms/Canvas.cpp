@@ -1,3 +1,4 @@
+#include "forms/Color_p.h"
 #include "forms/Canvas_p.h"
 
 #include "forms/Dispatch_p.h"
@@ -8,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -92,4 +93,4 @@ void Canvas::hideEvent(QHideEvent* e)
     QWidget::hideEvent(e);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

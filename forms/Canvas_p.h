@@ -7,7 +7,7 @@
 
 class QMouseEvent;
 
-namespace forms {
+namespace picpopup::forms {
 
 class FormWindow;
 
@@ -42,4 +42,4 @@ private:
     DisplayList list_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,13 +1,15 @@
-#include <picpopup/forms/Color.h>
+#include "forms/Color_p.h"
+#include "forms/Error_p.h"
+#include <picpopup/Color.h>
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <QGuiApplication>
 #include <QPalette>
 
 #include <iterator>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -82,4 +84,4 @@ QColor ResolveColor(ColorValue v)
     return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

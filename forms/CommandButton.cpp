@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-namespace forms {
+namespace picpopup::forms {
 
 CommandButton::CommandButton(const Surface& surface) : CommandButton(surface, new QPushButton) {}
 
@@ -31,4 +31,4 @@ void CommandButton::setCaption(const QString& caption)
     button_->setText(caption);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 
 class QPushButton;
 
-namespace forms {
+namespace picpopup::forms {
 
 class CommandButton : public WindowedControl {
 public:
@@ -23,4 +23,4 @@ private:
     QPushButton* button_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

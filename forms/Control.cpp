@@ -2,7 +2,7 @@
 
 #include "forms/DisplayList_p.h"
 
-namespace forms {
+namespace picpopup::forms {
 
 Control::Control(DisplayList& list, int16_t index) : list_(list), z_(list.NextZ()), index_(index)
 {
@@ -63,4 +63,4 @@ void Control::Invalidate() const
         list_.Invalidate(pixels_);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "forms/Error_p.h"
 #include "forms/Arith_p.h"
 #include "forms/Control_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Windowless controls of one kind sharing a name, told apart by a 16-bit element index.
 // Element 0 comes from the form's template and is the model of every element loaded later.
@@ -72,4 +73,4 @@ private:
     int16_t ubound_ = 0;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

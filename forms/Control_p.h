@@ -6,7 +6,7 @@
 
 class QPainter;
 
-namespace forms {
+namespace picpopup::forms {
 
 class DeviceGrid;
 class DisplayList;
@@ -86,4 +86,4 @@ private:
     bool stale_ = false;  // geometry changed while invisible
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

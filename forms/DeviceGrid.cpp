@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cmath>
 
-namespace forms {
+namespace picpopup::forms {
 
 DeviceGrid DeviceGrid::Of(const QWidget& widget)
 {
@@ -44,4 +44,4 @@ void DeviceGrid::Fill(QPainter& painter, const QRect& device, const QColor& colo
         painter.fillRect(Logical(device), colour);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

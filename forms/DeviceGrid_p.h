@@ -8,7 +8,7 @@ class QColor;
 class QPainter;
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // Where a widget's logical pixels land in its window's device pixels, at the window's scale
 // factor. Every edge is snapped the way Qt snaps the rectangles it fills and clips to (nearest,
@@ -42,4 +42,4 @@ private:
     QPoint origin_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -10,7 +10,7 @@
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -129,4 +129,4 @@ void PlaceOnDevicePixel(QWidget& window, const QPoint& device)
         platform->setGeometry(QRect(device, now.size()));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // The cursor and window positions on device pixels. The layer's pixels are logical ones; at a
 // scale factor above 1 a logical pixel spans several device pixels, so a cursor read in logical
@@ -33,4 +33,4 @@ std::optional<QRect> LogicalFrame(const QWidget& window);
 // its size; does nothing while it has no native window or is there already.
 void PlaceOnDevicePixel(QWidget& window, const QPoint& device);
 
-}  // namespace forms
+}  // namespace picpopup::forms

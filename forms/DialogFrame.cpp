@@ -1,12 +1,13 @@
+#include "forms/Color_p.h"
 #include "forms/DialogFrame_p.h"
 
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include "forms/DeviceGrid_p.h"
 
 #include <QPainter>
 #include <QWidget>
 
-namespace forms {
+namespace picpopup::forms {
 
 void PaintDialogFrame(QWidget& window, int inset)
 {
@@ -33,4 +34,4 @@ void PaintDialogFrame(QWidget& window, int inset)
         ring(1, ResolveColor(sys::Highlight3D), ResolveColor(sys::ButtonShadow));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

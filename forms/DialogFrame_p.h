@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // Paints the raised frame of a frameless dialog window, `inset` logical pixels wide, on the
 // window's own surface: a light outer top-left edge and a dark outer bottom-right one, then a
@@ -10,4 +10,4 @@ namespace forms {
 // is the same number of device pixels thick on all four sides, at any scale factor.
 void PaintDialogFrame(QWidget& window, int inset);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,13 +1,12 @@
 #include "forms/Dispatch_p.h"
+#include "forms/Log_p.h"
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
-#include <QCoreApplication>
-#include <cstdio>
 #include <exception>
 #include <new>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 int depth = 0;
@@ -17,23 +16,22 @@ DispatchScope::DispatchScope() { ++depth; }
 DispatchScope::~DispatchScope() { --depth; }
 int DispatchDepth() { return depth; }
 
+// One warning line under the library's category; Qt's default output is
+// "picpopup: run-time error 340 in Click: Control array element '9' doesn't exist".
 void ReportFailure(const char* where)
 {
-    const QByteArray app = QCoreApplication::applicationName().toLocal8Bit();
-    const char* name = app.isEmpty() ? "forms" : app.constData();
     try {
         throw;
     } catch (const Error& e) {
-        std::fprintf(stderr, "%s: run-time error %d in %s: %s\n", name, static_cast<int>(e.Number()), where,
-                     e.Description().toLocal8Bit().constData());
+        qCWarning(lcPicPopup).noquote().nospace() << "run-time error " << e.Number() << " in " << where << ": "
+                                                  << e.Description();
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: run-time error 7 in %s: Out of memory\n", name, where);
+        qCWarning(lcPicPopup).noquote().nospace() << "run-time error 7 in " << where << ": Out of memory";
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: unexpected failure in %s: %s\n", name, where, e.what());
+        qCWarning(lcPicPopup).noquote().nospace() << "unexpected failure in " << where << ": " << e.what();
     } catch (...) {
-        std::fprintf(stderr, "%s: unexpected failure in %s\n", name, where);
+        qCWarning(lcPicPopup).noquote().nospace() << "unexpected failure in " << where;
     }
-    std::fflush(stderr);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

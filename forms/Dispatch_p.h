@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Every call from Qt into a handler of ours goes through Dispatch: it reports whatever the handler
 // throws on stderr, once, and returns normally, so nothing unwinds through Qt's event loop.
@@ -28,4 +28,4 @@ void Dispatch(const char* where, Handler&& handler) noexcept
     }
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

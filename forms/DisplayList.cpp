@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace forms {
+namespace picpopup::forms {
 
 DisplayList::DisplayList(QWidget* host) : host_(host) {}
 
@@ -190,4 +190,4 @@ void DisplayList::PointerRelease(const QPoint& p, int16_t button, int16_t shift)
         handlers->Click(index);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -10,7 +10,7 @@ class QPainter;
 class QRegion;
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 class AccessibleChildren;
 class Control;
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<AccessibleChildren> accessible_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

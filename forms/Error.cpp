@@ -1,12 +1,16 @@
-#include <picpopup/forms/Error.h>
+#include "forms/Error_p.h"
 
-namespace forms {
+namespace picpopup {
 
 Error::Error(int32_t number, QString message)
     : number_(number), message_(std::move(message)),
       what_("error " + std::to_string(number) + ": " + message_.toStdString())
 {
 }
+
+}  // namespace picpopup
+
+namespace picpopup::forms {
 
 void Raise(int32_t number)
 {
@@ -27,4 +31,4 @@ void RaiseElementMissing(int32_t index)
     throw Error(ErrElementMissing, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

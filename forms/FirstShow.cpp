@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -79,4 +79,4 @@ void PrepareFirstShow(Form& form, std::function<QSizeF()> ready)
         timer->start();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

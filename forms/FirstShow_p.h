@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace forms {
+namespace picpopup::forms {
 
 class Form;
 
@@ -18,4 +18,4 @@ class Form;
 // before it knows its parent (Wayland).
 void PrepareFirstShow(Form& form, std::function<QSizeF()> ready);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -145,4 +145,4 @@ Font DefaultFont()
     return font;
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,13 +1,15 @@
+#include "forms/Color_p.h"
+#include "forms/Error_p.h"
 #include <picpopup/forms/Form.h>
 
 #include "forms/Accessibility_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include "forms/FormWindow_p.h"
 #include "forms/KeyInput_p.h"
 #include "forms/KeyPreview_p.h"
 #include <picpopup/forms/Screen.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 Form::Form() = default;
 
@@ -180,4 +182,4 @@ void Form::WindowKeyDown(int16_t& keyCode, int16_t shift) { Form_KeyDown(keyCode
 void Form::WindowCloseRequested() { Unload(); }
 void Form::WindowHideRequested() { Form_HideRequested(); }
 
-}  // namespace forms
+}  // namespace picpopup::forms

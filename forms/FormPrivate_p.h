@@ -2,7 +2,7 @@
 
 #include <picpopup/forms/Form.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 // A form's internals, for the layer's own code and for tests.
 class FormPrivate {
@@ -20,4 +20,4 @@ typename F::Controls* LoadedControls(F& form)
     return static_cast<typename F::Controls*>(FormPrivate::LoadedControlSet(form));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

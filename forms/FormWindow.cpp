@@ -24,7 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -545,4 +545,4 @@ int32_t FormWindow::Handle()
     return static_cast<int32_t>(winId());  // creates the native window on first use
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

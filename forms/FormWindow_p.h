@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/Canvas_p.h"
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include <picpopup/forms/Font.h>
 #include <picpopup/forms/FormDesign.h>
 #include <picpopup/forms/Surface.h>
@@ -13,7 +13,7 @@
 class QMenuBar;
 class QTimer;
 
-namespace forms {
+namespace picpopup::forms {
 
 // The loaded state of a Form: its top-level Qt window (flags, size, chrome, the popup's focus
 // and pointer grab, what closing it and losing the focus do), which holds the client surface,
@@ -119,4 +119,4 @@ private:
     bool disposed_ = false;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -59,4 +59,4 @@ void FrameGlyphFont::DrawCaption(QPainter& painter, const DeviceGrid& grid, cons
     }
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -2,7 +2,7 @@
 
 #include <picpopup/forms/Font.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 // The frame glyph font ("Marlett"), which does not exist here: its glyphs "c" (the upper and
 // left edge of a raised square) and "d" (the lower and right edge) are drawn, one glyph cell
@@ -21,4 +21,4 @@ private:
     int cell_;  // pixels
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

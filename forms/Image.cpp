@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace forms {
+namespace picpopup::forms {
 
 Image::Image(DisplayList& list, int16_t index) : BoxControl(list, index)
 {
@@ -55,4 +55,4 @@ void Image::Paint(QPainter& painter, const DeviceGrid& grid) const
         painter.restore();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "forms/BoxControl_p.h"
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 // A windowless picture holder. Without stretching it takes the size of its picture.
 class Image : public BoxControl {
@@ -22,4 +22,4 @@ private:
     Picture picture_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

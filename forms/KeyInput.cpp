@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QObject>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -78,4 +78,4 @@ void WatchKeyInput()
     QCoreApplication::instance()->installEventFilter(watch);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace forms {
+namespace picpopup::forms {
 
 // Whether the program is answering a key: true while the input event being handled is a key
 // press (or the shortcut or keyboard context-menu event Qt makes of one), until the event loop
@@ -13,4 +13,4 @@ bool AnsweringKey();
 // loads.
 void WatchKeyInput();
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -56,4 +56,4 @@ void PreviewKeys(QWidget& window)
     window.setProperty(kPreview, true);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

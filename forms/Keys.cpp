@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-namespace forms {
+namespace picpopup::forms {
 
 int16_t KeyCodeOf(int qtKey)
 {
@@ -35,4 +35,4 @@ int16_t ShiftOf(Qt::KeyboardModifiers m)
     return v;
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

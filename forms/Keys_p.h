@@ -3,7 +3,7 @@
 #include <QtCore/qnamespace.h>
 #include <cstdint>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Key codes of the keyboard events, as the platform numbers them.
 enum KeyCode : int16_t {
@@ -26,4 +26,4 @@ int16_t KeyCodeOf(int qtKey);
 // The shift state of keyboard and pointer events: 1 Shift, 2 Ctrl, 4 Alt.
 int16_t ShiftOf(Qt::KeyboardModifiers m);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,10 +1,11 @@
+#include "forms/Color_p.h"
 #include "forms/Label_p.h"
 
 #include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>
 
 
-namespace forms {
+namespace picpopup::forms {
 
 Label::Label(DisplayList& list, int16_t index, Font font) : BoxControl(list, index), font_(std::move(font))
 {
@@ -98,4 +99,4 @@ void Label::Paint(QPainter& painter, const DeviceGrid& grid) const
     font_->DrawCaption(painter, grid, r, caption_, textPixels_, ResolveColor(foreColor_));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "forms/BoxControl_p.h"
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include <picpopup/forms/Font.h>
 
 #include <QString>
 
-namespace forms {
+namespace picpopup::forms {
 
 // A windowless text label: single line, left aligned, no border; opaque or transparent.
 class Label : public BoxControl {
@@ -54,4 +54,4 @@ private:
     bool autoSize_ = false;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,3 +1,4 @@
+#include "forms/Color_p.h"
 #include "forms/Line_p.h"
 
 #include "forms/DeviceGrid_p.h"
@@ -5,7 +6,7 @@
 
 #include <QPainter>
 
-namespace forms {
+namespace picpopup::forms {
 
 Line::Line(DisplayList& list, int16_t index) : Control(list, index)
 {
@@ -67,4 +68,4 @@ void Line::Paint(QPainter& painter, const DeviceGrid& grid) const
     painter.restore();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

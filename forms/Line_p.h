@@ -1,9 +1,9 @@
 #pragma once
 
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include "forms/Control_p.h"
 
-namespace forms {
+namespace picpopup::forms {
 
 // A windowless solid line, one pixel wide. Lines take no pointer input.
 class Line : public Control {
@@ -36,4 +36,4 @@ private:
     ColorValue borderColor_ = sys::WindowText;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

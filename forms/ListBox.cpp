@@ -1,12 +1,13 @@
+#include "forms/Error_p.h"
 #include "forms/ListBox_p.h"
 #include "forms/ListBoxObserver_p.h"
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <QHeaderView>
 #include <QTableWidget>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 ListBoxAddItemObserver addItemObserver = nullptr;
@@ -86,4 +87,4 @@ void ListBox::setListIndex(int32_t index)
     list_->scrollToItem(list_->item(index, 0));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

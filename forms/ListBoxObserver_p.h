@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Test seam: called with every line added to any list box. The program never sets it.
 using ListBoxAddItemObserver = void (*)(const QString& item);
 void SetListBoxAddItemObserver(ListBoxAddItemObserver observer);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 
 class QTableWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // An unsorted single-selection list of text lines; adding a line costs the same at any length.
 class ListBox : public WindowedControl {
@@ -29,4 +29,4 @@ private:
     int32_t newIndex_ = -1;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

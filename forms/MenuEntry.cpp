@@ -1,13 +1,14 @@
+#include "forms/Error_p.h"
 #include "forms/MenuEntry_p.h"
 
 #include "forms/Dispatch_p.h"
 #include "forms/FormWindow_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <QAction>
 #include <QMenuBar>
 
-namespace forms {
+namespace picpopup::forms {
 
 MenuEntry::MenuEntry(const Surface& surface)
 {
@@ -51,4 +52,4 @@ void MenuEntry::setCaption(const QString& caption)
     window_->MenuBarChanged();
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -8,7 +8,7 @@
 
 class QAction;
 
-namespace forms {
+namespace picpopup::forms {
 
 // A top-level entry of the form's menu bar without sub-entries: choosing it raises Click.
 class MenuEntry {
@@ -32,4 +32,4 @@ private:
     QPointer<QObject> guard_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-namespace forms {
+namespace picpopup::forms {
 
 void KeepPopupUnblocked(QWindow& popup)
 {
@@ -14,4 +14,4 @@ void KeepPopupUnblocked(QWindow& popup)
     popup.setTransientParent(modal);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -2,7 +2,7 @@
 
 class QWindow;
 
-namespace forms {
+namespace picpopup::forms {
 
 // A popup stays usable whatever modal window the program shows, as Qt's own popups are: it
 // becomes a transient of the newest modal window, which then no longer blocks it (a window
@@ -10,4 +10,4 @@ namespace forms {
 // modal window opens while the popup exists, and when the popup shows while one is open.
 void KeepPopupUnblocked(QWindow& popup);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -4,7 +4,7 @@
 #include "forms/DevicePlacement_p.h"
 #include "forms/FormWindow_p.h"
 
-namespace forms {
+namespace picpopup::forms {
 
 bool GetCursorPos(CursorPoint& point)
 {
@@ -36,4 +36,4 @@ bool SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t X, int32_t Y, i
     return true;
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Window-system calls the menu makes directly, with the effects it relies on.
 
@@ -30,4 +30,4 @@ inline constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
 bool SetWindowPos(int32_t hWnd, int32_t hWndInsertAfter, int32_t X, int32_t Y, int32_t cx, int32_t cy,
                   uint32_t uFlags);
 
-}  // namespace forms
+}  // namespace picpopup::forms

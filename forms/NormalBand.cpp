@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace forms {
+namespace picpopup::forms {
 
 #ifdef FORMS_HAVE_XCB
 
@@ -151,4 +151,4 @@ void RaiseOverNormalBand(uint32_t) {}
 
 #endif
 
-}  // namespace forms
+}  // namespace picpopup::forms

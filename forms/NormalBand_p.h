@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-namespace forms {
+namespace picpopup::forms {
 
 // No window manager stacks an override-redirect window: a popup stays where it was put, above
 // every managed window mapped after it. For a popup in the normal band the layer does what the
@@ -18,4 +18,4 @@ void WatchNormalBand(std::function<std::vector<uint32_t>()> popupsInNormalBand);
 // Puts a popup back on top of the stack after the watch's restacks, in their order.
 void RaiseOverNormalBand(uint32_t popup);
 
-}  // namespace forms
+}  // namespace picpopup::forms

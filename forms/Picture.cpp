@@ -1,12 +1,13 @@
-#include <picpopup/forms/Picture.h>
+#include "forms/Error_p.h"
+#include <picpopup/Picture.h>
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 
-namespace forms {
+namespace picpopup {
 
 const QPixmap& PictureData::PixmapFor(QSize device) const
 {
@@ -27,7 +28,7 @@ Picture LoadPicture(const QString& path)
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull())
-        Raise(ErrInvalidPicture);
+        forms::Raise(ErrInvalidPicture);
     std::vector<QPixmap> larger;
     const auto add = [&](const QImage& more) {
         if (!more.isNull() && more.width() > image.width() && more.height() > image.height())
@@ -45,4 +46,4 @@ Picture LoadPicture(const QString& path)
     return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)), std::move(larger));
 }
 
-}  // namespace forms
+}  // namespace picpopup

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <algorithm>
 
-namespace forms {
+namespace picpopup::forms {
 
 Picture PictureFromPixmap(QPixmap pixmap, int cellPixels)
 {
@@ -24,4 +24,4 @@ Picture PictureFromIcon(const QIcon& icon, int cellPixels)
     return PictureFromPixmap(icon.pixmap(QSize(cellPixels, cellPixels), dpr), cellPixels);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

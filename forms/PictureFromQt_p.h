@@ -1,11 +1,11 @@
 #pragma once
 
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 class QIcon;
 class QPixmap;
 
-namespace forms {
+namespace picpopup::forms {
 
 // Pictures for a square cell of `cellPixels` logical pixels, from Qt's image types; a null icon
 // or pixmap gives a null Picture.
@@ -15,4 +15,4 @@ Picture PictureFromPixmap(QPixmap pixmap, int cellPixels);
 // An icon is rendered for the cell at the application's device pixel ratio.
 Picture PictureFromIcon(const QIcon& icon, int cellPixels);
 
-}  // namespace forms
+}  // namespace picpopup::forms

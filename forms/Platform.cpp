@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace forms {
+namespace picpopup::forms {
 
 void PreferXWayland()
 {
@@ -27,4 +27,4 @@ bool PlatformPlacesWindows(const QString& platformName)
     return !platformName.startsWith(QLatin1String("wayland"));
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace forms {
+namespace picpopup::forms {
 
 // The menu places top-level windows at screen coordinates, which Wayland does not allow: in a
 // Wayland session with XWayland at hand (an X display), use Qt's X11 platform unless the user
@@ -15,4 +15,4 @@ QString PlatformName();
 // Whether windows on that Qt platform can be put at a screen position (Wayland's cannot).
 bool PlatformPlacesWindows(const QString& platformName);
 
-}  // namespace forms
+}  // namespace picpopup::forms

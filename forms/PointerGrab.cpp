@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace forms {
+namespace picpopup::forms {
 
 #ifdef FORMS_HAVE_XCB
 
@@ -42,4 +42,4 @@ bool PointerGrabFree() { return true; }
 
 #endif
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -8,7 +8,7 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 void RelayPress(const QWindow* popup, const QMouseEvent& press)
 {
@@ -43,4 +43,4 @@ void RelayPress(const QWindow* popup, const QMouseEvent& press)
     });
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

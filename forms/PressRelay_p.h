@@ -3,7 +3,7 @@
 class QMouseEvent;
 class QWindow;
 
-namespace forms {
+namespace picpopup::forms {
 
 // Passes on a press that a popup's pointer grab took from the window under the pointer, when that
 // window is one of the program's own: the press reaches it after the popup has gone, as it would
@@ -13,4 +13,4 @@ namespace forms {
 // so the release reaches the same control.
 void RelayPress(const QWindow* popup, const QMouseEvent& press);
 
-}  // namespace forms
+}  // namespace picpopup::forms

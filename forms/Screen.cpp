@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -56,4 +56,4 @@ QRect TwipsToPixels(double left, double top, double width, double height)
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -59,4 +59,4 @@ void WatchScreensForPopups()
     QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp, &Check);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace forms {
+namespace picpopup::forms {
 
 // Hides, quietly, every shown popup that no screen shows any more: one left wholly outside the
 // screens when a screen shrinks, moves or goes away. Its focus goes as on any focus loss, and its
@@ -8,4 +8,4 @@ namespace forms {
 // in part stays, as one shown across a screen's edge does. Installed once; later calls do nothing.
 void WatchScreensForPopups();
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <new>
 #include <utility>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Runs one statement and swallows the layer's failure, so a procedure can go on with its next
 // statement. Anything that is not a layer error (a bug) still propagates.
@@ -19,4 +19,4 @@ void StepOver(Statement&& statement)
     }
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace forms {
+namespace picpopup::forms {
 
 class TextBox::Watcher : public QObject {
 public:
@@ -76,4 +76,4 @@ void TextBox::setEditMenu(bool enabled)
     edit_->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -7,7 +7,7 @@
 
 class QLineEdit;
 
-namespace forms {
+namespace picpopup::forms {
 
 class TextBox : public WindowedControl {
 public:
@@ -34,4 +34,4 @@ private:
     Watcher* watcher_;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

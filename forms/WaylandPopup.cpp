@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace forms {
+namespace picpopup::forms {
 
 namespace {
 
@@ -123,4 +123,4 @@ void WaylandPopupShown(QWidget& popup)
     }
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // The popup window (the menu) on Qt's Wayland platform, where no window has a place on the
 // screen of its own: it is a popup of its owner, an xdg_popup placed relative to the owner's
@@ -39,4 +39,4 @@ bool PopupCanBePlaced(int32_t handle);
 // the first popup window is made; harmless again.
 void FollowWaylandInput();
 
-}  // namespace forms
+}  // namespace picpopup::forms

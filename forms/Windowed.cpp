@@ -1,15 +1,16 @@
+#include "forms/Error_p.h"
 #include "forms/Windowed_p.h"
 
 #include "forms/AccessibleClient_p.h"
 #include "forms/FormWindow_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
-namespace forms {
+namespace picpopup::forms {
 
 WindowedControl::WindowedControl(const Surface& surface, QWidget* widget)
     : widget_(widget), guard_(widget), window_(&surface.window)
@@ -98,4 +99,4 @@ void WindowedControl::setAccessibleHidden(bool hidden)
     RequireWidget().setProperty(AccessibleClient::kHiddenProperty, hidden);
 }
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // Base of the controls that are real Qt widgets, children of the form's client surface.
 // Geometry in twips, relative to the client area.
@@ -59,4 +59,4 @@ private:
     int16_t tabIndex_ = 0;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

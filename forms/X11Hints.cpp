@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace forms {
+namespace picpopup::forms {
 
 #ifdef FORMS_HAVE_XCB
 namespace {
@@ -171,4 +171,4 @@ void WatchKeyboardGrabs(std::function<void(uint32_t)>) {}
 
 #endif
 
-}  // namespace forms
+}  // namespace picpopup::forms

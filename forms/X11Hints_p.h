@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace picpopup::forms {
 
 // The few X11 requests the layer makes itself, on Qt's own connection. Off X11 each does
 // nothing and reports failure.
@@ -28,4 +28,4 @@ bool RequestFrameExtents(QWidget& window, QMargins& extents);
 // Qt does not report as a focus change. Installed once; a later call replaces the callback.
 void WatchKeyboardGrabs(std::function<void(uint32_t window)> onGrab);
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,3 +1,4 @@
+#include "forms/Error_p.h"
 #include "PicPopup_p.h"
 #include "PicPopupResources_p.h"
 
@@ -6,6 +7,8 @@
 #include "forms/StepOver_p.h"
 
 #include <algorithm>
+
+namespace picpopup {
 
 using forms::Add32;
 using forms::StepOver;
@@ -18,9 +21,9 @@ QString Padded(int32_t before, const QString& caption, int32_t after)
 {
     constexpr int32_t kMaxPadding = 1 << 20;
     if (after < 0)
-        forms::Raise(forms::ErrInvalidCall);
+        forms::Raise(picpopup::ErrInvalidCall);
     if (after > kMaxPadding)
-        forms::Raise(forms::ErrOutOfMemory);
+        forms::Raise(picpopup::ErrOutOfMemory);
     QString text(before + caption.size() + after, QLatin1Char(' '));
     std::copy(caption.begin(), caption.end(), text.begin() + before);
     return text;
@@ -28,36 +31,35 @@ QString Padded(int32_t before, const QString& caption, int32_t after)
 
 }  // namespace
 
-PicPopup::PicPopup()
-    : LastMenu(0), NbSpaceAfterCaption(5), ForeColorOver(forms::sys::HighlightText),
-      BackColorOver(forms::sys::Highlight), MaxWidth(90), NextTop(0), NbItem(0), NbSeparator(0)
+PicPopupPrivate::PicPopupPrivate(PicPopup& owner)
+    : q(owner), MaxWidth(90), NextTop(0), NbItem(0), NbSeparator(0)
 {
 }
 
-PicPopup::~PicPopup()
+PicPopupPrivate::~PicPopupPrivate()
 {
     *alive_ = false;
 }
 
-void PicPopup::BindEvents(PicPopupEvents* receiver)
+void PicPopupPrivate::BindEvents(PicPopupEvents* receiver)
 {
     events_ = receiver;
     eventsLife_ = receiver ? std::weak_ptr<const void>(receiver->life_) : std::weak_ptr<const void>();
 }
 
-PicPopupEvents* PicPopup::Receiver()
+PicPopupEvents* PicPopupPrivate::Receiver()
 {
     if (events_ && eventsLife_.expired())
         BindEvents(nullptr);
     return events_;
 }
 
-void PicPopup::ReceiverFailed(const char* event) noexcept
+void PicPopupPrivate::ReceiverFailed(const char* event) noexcept
 {
     forms::ReportFailure(event);
 }
 
-bool PicPopup::HideWindow()
+bool PicPopupPrivate::HideWindow()
 {
     if (hiding_)
         return false;
@@ -73,13 +75,13 @@ bool PicPopup::HideWindow()
     return shown;
 }
 
-bool PicPopup::RaiseHidden(bool wasShown)
+bool PicPopupPrivate::RaiseHidden(bool wasShown)
 {
     return !wasShown || CallReceiver("Hidden", [](PicPopupEvents& r) { r.Hidden(); });
 }
 
 
-forms::FormDesign PicPopup::Design() const
+forms::FormDesign PicPopupPrivate::Design() const
 {
     return {
         .caption = QString(),
@@ -95,7 +97,7 @@ forms::FormDesign PicPopup::Design() const
     };
 }
 
-PicPopup::Controls::Controls(const forms::Surface& s)
+PicPopupPrivate::Controls::Controls(const forms::Surface& s)
     : Text1(s), IMenu(s.list), LBLtop(s.list, s.font), LBLmenu(s.list, s.font), LBLleftUp(s.list, 0, s.font),
       LBLrightDown(s.list, 0, s.font), LineUP(s.list), LineDown(s.list)
 {
@@ -108,8 +110,8 @@ PicPopup::Controls::Controls(const forms::Surface& s)
     Text1.setEditMenu(false);
 
     IMenu(0).Move(0, 0);
-    PicPopupInitResources();
-    IMenu(0).setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
+    InitResources();
+    IMenu(0).setPicture(picpopup::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
 
     LBLtop(0).Move(2400, 240, 1455, 60);
 
@@ -126,19 +128,19 @@ PicPopup::Controls::Controls(const forms::Surface& s)
         frame->setVisible(false);
     }
     LBLleftUp.setCaption(QStringLiteral("c"));
-    LBLleftUp.setForeColor(forms::sys::Highlight3D);
+    LBLleftUp.setForeColor(picpopup::sys::Highlight3D);
     LBLrightDown.setCaption(QStringLiteral("d"));
-    LBLrightDown.setForeColor(forms::sys::ButtonShadow);
+    LBLrightDown.setForeColor(picpopup::sys::ButtonShadow);
 
     LineUP(0).Move(15, 1080, 2760, 1080);
-    LineUP(0).setBorderColor(forms::sys::ButtonShadow);
+    LineUP(0).setBorderColor(picpopup::sys::ButtonShadow);
     LineUP(0).setVisible(false);
     LineDown(0).Move(15, 1095, 2760, 1095);
-    LineDown(0).setBorderColor(forms::sys::Highlight3D);
+    LineDown(0).setBorderColor(picpopup::sys::Highlight3D);
     LineDown(0).setVisible(false);
 }
 
-std::unique_ptr<forms::ControlSet> PicPopup::CreateControls(const forms::Surface& surface)
+std::unique_ptr<forms::ControlSet> PicPopupPrivate::CreateControls(const forms::Surface& surface)
 {
     auto c = std::make_unique<Controls>(surface);
     c->Text1.LostFocus = [this] { Text1_LostFocus(); };
@@ -160,7 +162,7 @@ std::unique_ptr<forms::ControlSet> PicPopup::CreateControls(const forms::Surface
 }
 
 // Never fails towards its caller: each statement that fails is skipped.
-void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const QString& Key)
+void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
     if (Caption == QLatin1String("-")) {
         const int32_t n = NbSeparator;
@@ -198,27 +200,27 @@ void PicPopup::AddItem(const QString& Caption, const forms::Picture& Icon, const
     // after HideMenu, or the next hover would leave that row highlighted for good. The new row
     // starts in the window's colours, even when it copies a highlighted row 0.
     // (ClearHighlight's two steps, each stepped over on its own.)
-    StepOver([&] { RestoreRowColours(LastMenu); });
+    StepOver([&] { RestoreRowColours(q.LastMenu); });
     StepOver([&] { HideFrame(); });
     StepOver([&] { RestoreRowColours(n); });
-    StepOver([&] { LastMenu = ui().LBLmenu.UBound(); });
+    StepOver([&] { q.LastMenu = ui().LBLmenu.UBound(); });
     StepOver([&] { GrowToNewEntry(ui().LBLmenu(n)); });
     StepOver([&] { PrepareFirstShow(); });
 }
 
-void PicPopup::ClearHighlight()
+void PicPopupPrivate::ClearHighlight()
 {
-    RestoreRowColours(LastMenu);
+    RestoreRowColours(q.LastMenu);
     HideFrame();
 }
 
-void PicPopup::HideFrame()
+void PicPopupPrivate::HideFrame()
 {
     ui().LBLleftUp.setVisible(false);
     ui().LBLrightDown.setVisible(false);
 }
 
-void PicPopup::PlaceFrame(int32_t index)
+void PicPopupPrivate::PlaceFrame(int32_t index)
 {
     Controls& c = ui();
     if (c.LBLmenu(index).Left() == 0.0f) {
@@ -231,10 +233,10 @@ void PicPopup::PlaceFrame(int32_t index)
     }
 }
 
-void PicPopup::RestoreRowColours(int32_t row)
+void PicPopupPrivate::RestoreRowColours(int32_t row)
 {
     Controls& c = ui();
-    if (row == LastMenu)
+    if (row == q.LastMenu)
         highlighted_ = false;
     c.LBLmenu(row).setBackColor(BackColor());
     c.LBLmenu(row).setForeColor(ForeColor());
@@ -242,20 +244,20 @@ void PicPopup::RestoreRowColours(int32_t row)
 }
 
 // The first failing step ends SetItem; the steps before it stay done.
-void PicPopup::SetItem(int32_t index, const QString& Caption, const forms::Picture& Icon, const QString& Key)
+void PicPopupPrivate::SetItem(int32_t index, const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
     (void)Key;  // a row's key is set only by AddItem
     Controls& c = ui();
     if (!Icon) {
         c.IMenu(index).setPicture(nullptr);
-        c.LBLmenu(index).setCaption(Padded(7, Caption, NbSpaceAfterCaption));
+        c.LBLmenu(index).setCaption(Padded(7, Caption, q.NbSpaceAfterCaption));
         c.LBLmenu(index).setLeft(0);
         c.LBLtop(index).setLeft(0);
         if (static_cast<double>(c.LBLmenu(index).Width()) > static_cast<double>(MaxWidth))
             MaxWidth = forms::RoundToInt32(c.LBLmenu(index).Width());
     } else {
         c.IMenu(index).setPicture(Icon);
-        c.LBLmenu(index).setCaption(Padded(1, Caption, NbSpaceAfterCaption));
+        c.LBLmenu(index).setCaption(Padded(1, Caption, q.NbSpaceAfterCaption));
         c.LBLmenu(index).setLeft(300);
         c.LBLtop(index).setLeft(300);
         if (static_cast<double>(c.LBLmenu(index).Width()) + 300 > static_cast<double>(MaxWidth))
@@ -264,9 +266,11 @@ void PicPopup::SetItem(int32_t index, const QString& Caption, const forms::Pictu
     c.IMenu(index).ZOrder();
 }
 
-void PicPopup::DestroyMenu()
+void PicPopupPrivate::DestroyMenu()
 {
     const bool shown = IsLoaded() && Visible();
     Unload();
     RaiseHidden(shown && !IsLoaded());
 }
+
+}  // namespace picpopup

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace picpopup {
+
 namespace {
 
 QString WithoutPadding(const QString& caption)
@@ -35,20 +37,20 @@ int32_t FirstNotBefore(int32_t lo, int32_t hi, Before before)
 }  // namespace
 
 // The template's separator stays hidden until the first separator is built on it.
-int32_t PicPopup::FirstSeparator()
+int32_t PicPopupPrivate::FirstSeparator()
 {
     return ui().LineUP(0).Visible() ? 0 : 1;
 }
 
 // Rows and separators are built downwards, so their tops grow with their indexes.
-int32_t PicPopup::RowsAbove(float top)
+int32_t PicPopupPrivate::RowsAbove(float top)
 {
     Controls& c = ui();
     return FirstNotBefore(0, static_cast<int32_t>(c.LBLmenu.UBound()) + 1,
                           [&](int32_t i) { return c.LBLtop(i).Top() < top; });
 }
 
-int32_t PicPopup::SeparatorsAbove(float top)
+int32_t PicPopupPrivate::SeparatorsAbove(float top)
 {
     Controls& c = ui();
     const int32_t first = FirstSeparator();
@@ -57,24 +59,24 @@ int32_t PicPopup::SeparatorsAbove(float top)
         - first;
 }
 
-int32_t PicPopup::SeparatorPosition(int32_t j)
+int32_t PicPopupPrivate::SeparatorPosition(int32_t j)
 {
     return RowsAbove(ui().LineUP(j).Y1() - 60.0f) + (j - FirstSeparator());
 }
 
-int32_t PicPopup::RowPosition(int32_t i)
+int32_t PicPopupPrivate::RowPosition(int32_t i)
 {
     return i + SeparatorsAbove(ui().LBLtop(i).Top());
 }
 
-int32_t PicPopup::AccessibleCount()
+int32_t PicPopupPrivate::AccessibleCount()
 {
     Controls& c = ui();
     return static_cast<int32_t>(c.LBLmenu.UBound()) + 1 + static_cast<int32_t>(c.LineUP.UBound()) + 1
         - FirstSeparator();
 }
 
-const forms::Control* PicPopup::AccessibleChild(int32_t position)
+const forms::Control* PicPopupPrivate::AccessibleChild(int32_t position)
 {
     if (position < 0 || position >= AccessibleCount())
         return nullptr;
@@ -88,7 +90,7 @@ const forms::Control* PicPopup::AccessibleChild(int32_t position)
     return c.LineUP.Exists(j) ? &c.LineUP(j) : nullptr;
 }
 
-int32_t PicPopup::RowOf(const forms::Control& control)
+int32_t PicPopupPrivate::RowOf(const forms::Control& control)
 {
     Controls& c = ui();
     const int32_t i = control.Index();
@@ -100,7 +102,7 @@ int32_t PicPopup::RowOf(const forms::Control& control)
     return -1;
 }
 
-int32_t PicPopup::SeparatorOf(const forms::Control& control)
+int32_t PicPopupPrivate::SeparatorOf(const forms::Control& control)
 {
     Controls& c = ui();
     const int32_t j = control.Index();
@@ -109,7 +111,7 @@ int32_t PicPopup::SeparatorOf(const forms::Control& control)
     return &control == &c.LineUP(j) || (c.LineDown.Exists(j) && &control == &c.LineDown(j)) ? j : -1;
 }
 
-int32_t PicPopup::AccessiblePosition(const forms::Control& control)
+int32_t PicPopupPrivate::AccessiblePosition(const forms::Control& control)
 {
     if (!forms::LoadedControls(*this))
         return -1;
@@ -120,7 +122,7 @@ int32_t PicPopup::AccessiblePosition(const forms::Control& control)
     return -1;
 }
 
-forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control)
+forms::AccessibleNode PicPopupPrivate::AccessibleDescribe(const forms::Control& control)
 {
     // Asked for on every query a reader makes: a row or a separator is described here from
     // nothing, and only any other control as the layer describes it.
@@ -141,7 +143,7 @@ forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control
         // Only the row of a shown menu that took the focus has it: a hidden menu's row, or the
         // row a menu shown again still highlights before any row took the focus, would be a
         // second focused object beside the owner's.
-        node.hot = highlighted_ && LastMenu == i && Visible();
+        node.hot = highlighted_ && q.LastMenu == i && Visible();
         node.focused = node.hot && focusTaken_;
         node.pressable = true;
         node.band = true;  // the icon column and the caption's padding are the row's too
@@ -155,7 +157,7 @@ forms::AccessibleNode PicPopup::AccessibleDescribe(const forms::Control& control
     return node;
 }
 
-void PicPopup::AccessiblePress(const forms::Control& control)
+void PicPopupPrivate::AccessiblePress(const forms::Control& control)
 {
     if (!forms::LoadedControls(*this))
         return;
@@ -163,10 +165,12 @@ void PicPopup::AccessiblePress(const forms::Control& control)
         RowClicked(i);
 }
 
-const forms::Control* PicPopup::AccessibleFocus()
+const forms::Control* PicPopupPrivate::AccessibleFocus()
 {
     Controls* c = forms::LoadedControls(*this);
-    if (!c || !highlighted_ || !focusTaken_ || !c->LBLmenu.Exists(LastMenu) || !Visible())
+    if (!c || !highlighted_ || !focusTaken_ || !c->LBLmenu.Exists(q.LastMenu) || !Visible())
         return nullptr;
-    return &c->LBLmenu(LastMenu);
+    return &c->LBLmenu(q.LastMenu);
 }
+
+}  // namespace picpopup

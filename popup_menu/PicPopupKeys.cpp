@@ -3,7 +3,9 @@
 
 #include "forms/Keys_p.h"
 
-int32_t PicPopup::RowFrom(int32_t from, int32_t step)
+namespace picpopup {
+
+int32_t PicPopupPrivate::RowFrom(int32_t from, int32_t step)
 {
     Controls& c = ui();
     const int32_t rows = static_cast<int32_t>(c.LBLmenu.UBound()) + 1;
@@ -18,20 +20,20 @@ int32_t PicPopup::RowFrom(int32_t from, int32_t step)
     return -1;
 }
 
-void PicPopup::Text1_KeyDown(int16_t& KeyCode, int16_t Shift)
+void PicPopupPrivate::Text1_KeyDown(int16_t& KeyCode, int16_t Shift)
 {
     (void)Shift;
     int32_t row = -1;
     switch (KeyCode) {
-    case forms::KeyUp: row = RowFrom(LastMenu, -1); break;
-    case forms::KeyDown: row = RowFrom(LastMenu, 1); break;
+    case forms::KeyUp: row = RowFrom(q.LastMenu, -1); break;
+    case forms::KeyDown: row = RowFrom(q.LastMenu, 1); break;
     case forms::KeyHome: row = RowFrom(-1, 1); break;
     case forms::KeyEnd: row = RowFrom(-1, -1); break;
     case forms::KeyReturn:
     case forms::KeySpace:
         KeyCode = 0;
-        if (highlighted_ && ui().LBLmenu.Exists(LastMenu))
-            RowClicked(LastMenu);
+        if (highlighted_ && ui().LBLmenu.Exists(q.LastMenu))
+            RowClicked(q.LastMenu);
         return;
     case forms::KeyEscape:
         KeyCode = 0;
@@ -42,6 +44,8 @@ void PicPopup::Text1_KeyDown(int16_t& KeyCode, int16_t Shift)
     KeyCode = 0;
     // As entering the row with the pointer: nothing for the row already highlighted. (LastMenu
     // may name a row that shows no highlight: the one AddItem moved it to.)
-    if (row >= 0 && (row != LastMenu || !highlighted_))
+    if (row >= 0 && (row != q.LastMenu || !highlighted_))
         HighlightRow(row);
 }
+
+}  // namespace picpopup

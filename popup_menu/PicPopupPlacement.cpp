@@ -1,9 +1,9 @@
 #include "PicPopupPlacement_p.h"
 
+#include "forms/Log_p.h"
 #include "forms/Platform_p.h"
 
 #include <atomic>
-#include <cstdio>
 
 namespace picpopup {
 
@@ -12,11 +12,10 @@ bool WarnIfCannotPlace(const QString& platformName, bool hasOwner)
     static std::atomic<bool> warned{false};
     if (hasOwner || forms::PlatformPlacesWindows(platformName) || warned.exchange(true))
         return false;
-    std::fprintf(stderr,
-                 "PicPopup: on the Qt platform \"%s\" a menu is placed relative to a shown window of the "
-                 "program, and none is shown, so it appears where the compositor puts it. Show it from a "
-                 "window's input, or call PicPopup::PreferXWayland() before creating the QApplication.\n",
-                 platformName.toLocal8Bit().constData());
+    qCWarning(forms::lcPicPopup).noquote().nospace()
+        << "on the Qt platform \"" << platformName << "\" a menu is placed relative to a shown window of the "
+        << "program, and none is shown, so it appears where the compositor puts it. Show it from a window's "
+        << "input, or call PicPopup::PreferXWayland() before creating the QApplication.";
     return true;
 }
 

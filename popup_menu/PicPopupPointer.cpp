@@ -1,11 +1,14 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
+#include "forms/Color_p.h"
 #include "PicPopup_p.h"
 
 #include "forms/Accessibility_p.h"
 
-void PicPopup::RowEntered(int32_t index)
+namespace picpopup {
+
+void PicPopupPrivate::RowEntered(int32_t index)
 {
-    if (LastMenu == index)
+    if (q.LastMenu == index)
         return;
     // The receiver may move the focus too (a list that selects its new line): a reader hears only
     // where it ends, the row.
@@ -21,21 +24,21 @@ void PicPopup::RowEntered(int32_t index)
     HighlightRow(index);
 }
 
-void PicPopup::HighlightRow(int32_t index)
+void PicPopupPrivate::HighlightRow(int32_t index)
 {
     Controls& c = ui();
     // Colours that name none fail here, before anything changes: the highlight stays where
     // LastMenu says, and the dispatcher reports the failure.
-    forms::CheckColor(BackColorOver);
-    forms::CheckColor(ForeColorOver);
-    RestoreRowColours(LastMenu);
+    forms::CheckColor(q.BackColorOver);
+    forms::CheckColor(q.ForeColorOver);
+    RestoreRowColours(q.LastMenu);
 
-    c.LBLmenu(index).setBackColor(BackColorOver);
-    c.LBLmenu(index).setForeColor(ForeColorOver);
-    c.LBLtop(index).setBackColor(BackColorOver);
+    c.LBLmenu(index).setBackColor(q.BackColorOver);
+    c.LBLmenu(index).setForeColor(q.ForeColorOver);
+    c.LBLtop(index).setBackColor(q.BackColorOver);
 
     PlaceFrame(index);
-    LastMenu = index;
+    q.LastMenu = index;
     highlighted_ = true;
     // Before the text box takes the focus, whose own focus event then adds nothing: a reader says
     // "Save, menu item", not "edit, Text1".
@@ -48,21 +51,23 @@ void PicPopup::HighlightRow(int32_t index)
     }
 }
 
-void PicPopup::RowClicked(int32_t index)
+void PicPopupPrivate::RowClicked(int32_t index)
 {
     QString Tag = ui().LBLmenu(index).Tag();
     if (RaiseHidden(HideWindow()))
         CallReceiver("Click", [&](PicPopupEvents& r) { r.Click(index, Tag); });
 }
 
-void PicPopup::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
+void PicPopupPrivate::RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
     CallReceiver("MouseDown", [&](PicPopupEvents& r) { r.MouseDown(index, Tag, Button, Shift); });
 }
 
-void PicPopup::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
+void PicPopupPrivate::RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift)
 {
     QString Tag = ui().LBLmenu(index).Tag();
     CallReceiver("MouseUp", [&](PicPopupEvents& r) { r.MouseUp(index, Tag, Button, Shift); });
 }
+
+}  // namespace picpopup

@@ -8,17 +8,18 @@
 
 #include <QPoint>
 
+namespace picpopup {
 namespace {
 
 // A row's icon cell, in logical pixels.
 constexpr int kIconCell = 16;
 
-forms::Picture FromPixmap(const QPixmap& pixmap)
+picpopup::Picture FromPixmap(const QPixmap& pixmap)
 {
     return forms::PictureFromPixmap(pixmap, kIconCell);
 }
 
-forms::Picture FromIcon(const QIcon& icon)
+picpopup::Picture FromIcon(const QIcon& icon)
 {
     return forms::PictureFromIcon(icon, kIconCell);
 }
@@ -27,32 +28,34 @@ forms::Picture FromIcon(const QIcon& icon)
 
 void PicPopup::AddItem(const QString& Caption, const QIcon& Icon, const QString& Key)
 {
-    AddItem(Caption, FromIcon(Icon), Key);
+    d->AddItem(Caption, FromIcon(Icon), Key);
 }
 
 void PicPopup::AddItem(const QString& Caption, const QPixmap& Icon, const QString& Key)
 {
-    AddItem(Caption, FromPixmap(Icon), Key);
+    d->AddItem(Caption, FromPixmap(Icon), Key);
 }
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const QIcon& Icon, const QString& Key)
 {
-    SetItem(index, Caption, FromIcon(Icon), Key);
+    d->SetItem(index, Caption, FromIcon(Icon), Key);
 }
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const QPixmap& Icon, const QString& Key)
 {
-    SetItem(index, Caption, FromPixmap(Icon), Key);
+    d->SetItem(index, Caption, FromPixmap(Icon), Key);
 }
 
 void PicPopup::ShowMenu(const QPoint& globalPos)
 {
     const double x = static_cast<double>(forms::Screen::TwipsPerPixelX()) * globalPos.x();
     const double y = static_cast<double>(forms::Screen::TwipsPerPixelY()) * globalPos.y();
-    ShowMenu(forms::RoundToInt32(x), forms::RoundToInt32(y));
+    d->ShowMenu(forms::RoundToInt32(x), forms::RoundToInt32(y));
 }
 
 void PicPopup::PreferXWayland()
 {
     forms::PreferXWayland();
 }
+
+}  // namespace picpopup

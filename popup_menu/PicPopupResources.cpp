@@ -12,8 +12,12 @@ static int RegisterLibraryResources()
     return 0;
 }
 
-void PicPopupInitResources()
+namespace picpopup {
+
+void InitResources()
 {
     static const int registered = RegisterLibraryResources();
     (void)registered;
 }
+
+}  // namespace picpopup

@@ -1,4 +1,8 @@
 #pragma once
 
 // Registers the library's embedded pictures (the placeholder icon under :/picpopup/) once.
-void PicPopupInitResources();
+namespace picpopup {
+
+void InitResources();
+
+}  // namespace picpopup

@@ -11,9 +11,11 @@
 #include "forms/WaylandPopup_p.h"
 #include <picpopup/forms/Screen.h>
 
+namespace picpopup {
+
 using forms::Add32;
 
-void PicPopup::ShowMenu(int32_t Left, int32_t Top)
+void PicPopupPrivate::ShowMenu(int32_t Left, int32_t Top)
 {
     // A menu shown again holds no focus until a row takes it, whatever row is still highlighted.
     if (!Visible())
@@ -36,7 +38,7 @@ void PicPopup::ShowMenu(int32_t Left, int32_t Top)
 }
 
 // Every caption label the common width and height, then the window as wide as the rows.
-void PicPopup::SizeRowsAndWidth()
+void PicPopupPrivate::SizeRowsAndWidth()
 {
     SizeRows(true);
     setWidth(static_cast<float>(Add32(MaxWidth, 90)));
@@ -45,7 +47,7 @@ void PicPopup::SizeRowsAndWidth()
 // A row or separator added while the menu is shown goes on the screen at once: the window grows
 // to it as ShowMenu sizes it, where it stands, and a reader is told of the new child. (Otherwise
 // the keys and a reader would reach a row no one can see.)
-void PicPopup::GrowToNewEntry(const forms::Control& entry)
+void PicPopupPrivate::GrowToNewEntry(const forms::Control& entry)
 {
     if (!IsLoaded() || !Visible())
         return;
@@ -56,7 +58,7 @@ void PicPopup::GrowToNewEntry(const forms::Control& entry)
 
 // A menu opened by a key is for the keyboard, as a QMenu opened so is: it takes the focus at
 // once, on its first row, so that the arrows, Return and Escape work without the pointer.
-void PicPopup::TakeKeyboard()
+void PicPopupPrivate::TakeKeyboard()
 {
     const int32_t first = RowFrom(-1, 1);
     if (first >= 0)
@@ -68,7 +70,7 @@ void PicPopup::TakeKeyboard()
 // Every row as wide as the widest and one row high. Fixed, the captions keep that size when they
 // change, as they do once shown; unfixed they still fit their text, so that a longer caption
 // given by SetItem widens the menu.
-void PicPopup::SizeRows(bool fixed)
+void PicPopupPrivate::SizeRows(bool fixed)
 {
     Controls& c = ui();
     for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
@@ -83,7 +85,7 @@ void PicPopup::SizeRows(bool fixed)
 
 // While the program is idle: the rows sized as ShowMenu sizes them, and the window readied at the
 // size ShowMenu gives it, so that the first show finds its work done.
-void PicPopup::PrepareFirstShow()
+void PicPopupPrivate::PrepareFirstShow()
 {
     forms::PrepareFirstShow(*this, [this] {
         SizeRows(false);
@@ -91,18 +93,18 @@ void PicPopup::PrepareFirstShow()
     });
 }
 
-void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)
+void PicPopupPrivate::ShowOn(const int32_t& FormHWND, int16_t TopMost)
 {
     forms::SetWindowPos(FormHWND, TopMost != 0 ? forms::HWND_TOPMOST : forms::HWND_NOTOPMOST, 0, 0, 0, 0,
                         forms::SWP_NOSIZE | forms::SWP_NOMOVE | forms::SWP_NOACTIVATE | forms::SWP_SHOWWINDOW);
 }
 
-void PicPopup::HideMenu()
+void PicPopupPrivate::HideMenu()
 {
     Controls& c = ui();
     const bool shown = HideWindow();
     ClearHighlight();
-    LastMenu = c.LBLmenu.UBound();
+    q.LastMenu = c.LBLmenu.UBound();
     if (!RaiseHidden(shown))
         return;
     // A Closed receiver that calls HideMenu hides and resets again, but raises no second Closed:
@@ -124,7 +126,7 @@ void PicPopup::HideMenu()
 }
 
 // Separators reach to 30 twips short of the client area's right edge.
-void PicPopup::Form_Resize()
+void PicPopupPrivate::Form_Resize()
 {
     Controls& c = ui();
     for (int32_t i = c.LineUP.LBound(); i <= c.LineUP.UBound(); ++i) {
@@ -134,19 +136,21 @@ void PicPopup::Form_Resize()
 }
 
 // Text1 holds the focus while a row is highlighted; losing it closes the menu quietly.
-void PicPopup::Text1_LostFocus()
+void PicPopupPrivate::Text1_LostFocus()
 {
     RaiseHidden(HideWindow());
 }
 
 // Alt+F4 on the focused menu, or the program's quit(): the menu hides quietly, as when it loses
 // the focus.
-void PicPopup::Form_HideRequested()
+void PicPopupPrivate::Form_HideRequested()
 {
     Text1_LostFocus();
 }
 
-void PicPopup::Form_LostFocus()
+void PicPopupPrivate::Form_LostFocus()
 {
     HideMenu();
 }
+
+}  // namespace picpopup

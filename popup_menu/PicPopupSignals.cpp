@@ -1,5 +1,7 @@
 #include <picpopup/PicPopupSignals.h>
 
+namespace picpopup {
+
 PicPopupSignals::PicPopupSignals(QObject* parent) : QObject(parent) {}
 
 // A slot may delete this adapter: nothing here touches it after the emit.
@@ -32,3 +34,5 @@ void PicPopupSignals::Hidden()
 {
     Q_EMIT hidden();
 }
+
+}  // namespace picpopup

@@ -1,6 +1,7 @@
 #pragma once
 
-// The menu's internals: its controls and private counters, for the library and its tests.
+// The menu's private side: the form, its controls and private counters, for the library and its
+// tests.
 #include <picpopup/PicPopup.h>
 
 #include "forms/ControlArray_p.h"
@@ -9,9 +10,139 @@
 #include "forms/Label_p.h"
 #include "forms/Line_p.h"
 #include "forms/TextBox_p.h"
+#include <picpopup/forms/AccessibleSource.h>
+#include <picpopup/forms/Form.h>
 
-// The window's controls, as the template and the rows built at run time make them.
-struct PicPopup::Controls : forms::ControlSet {
+namespace picpopup {
+
+class PicPopupPrivate : public forms::Form, public forms::AccessibleSource {
+public:
+    // The menu's other side: the variables are q's, read at each use.
+    explicit PicPopupPrivate(PicPopup& owner);
+    ~PicPopupPrivate() override;
+
+    // The window's controls, as the template and the rows built at run time make them.
+    struct Controls;
+
+    void AddItem(const QString& Caption, const Picture& Icon = nullptr, const QString& Key = QString());
+    void SetItem(int32_t index, const QString& Caption, const Picture& Icon = nullptr,
+                 const QString& Key = QString());
+    void DestroyMenu();
+    void ShowMenu(int32_t Left = -1, int32_t Top = -1);
+    void HideMenu();
+    void ShowOn(const int32_t& FormHWND, int16_t TopMost);
+    void BindEvents(PicPopupEvents* receiver);
+
+    static PicPopupPrivate& get(PicPopup& m) { return *m.d; }
+    static const PicPopupPrivate& get(const PicPopup& m) { return *m.d; }
+    // For tests and the benchmark: the private variables, and the controls if the window is
+    // loaded (null otherwise; looking does not load it).
+    struct Counters {
+        int32_t MaxWidth, NextTop, NbItem, NbSeparator;
+    };
+    static Counters Inspect(const PicPopup& m)
+    {
+        const PicPopupPrivate& p = get(m);
+        return {p.MaxWidth, p.NextTop, p.NbItem, p.NbSeparator};
+    }
+    static Controls* LoadedControls(PicPopup& m) { return forms::LoadedControls(get(m)); }
+
+protected:
+    forms::FormDesign Design() const override;
+    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface& surface) override;
+    void Form_Resize() override;
+    void Form_LostFocus() override;
+    void Form_HideRequested() override;
+
+    forms::AccessibleRole AccessibleWindowRole() const override { return forms::AccessibleRole::PopupMenu; }
+    int32_t AccessibleCount() override;
+    const forms::Control* AccessibleChild(int32_t position) override;
+    int32_t AccessiblePosition(const forms::Control& control) override;
+    forms::AccessibleNode AccessibleDescribe(const forms::Control& control) override;
+    void AccessiblePress(const forms::Control& control) override;
+    const forms::Control* AccessibleFocus() override;
+
+private:
+    // Every use of a control goes through here, so the first one loads the window.
+    Controls& ui();
+
+    void Text1_LostFocus();
+    void Text1_KeyDown(int16_t& KeyCode, int16_t Shift);
+    void RowEntered(int32_t index);
+    // What entering a row does after its MouseMove event: the highlight, the frame, the focus.
+    void HighlightRow(int32_t index);
+    // The focus and the first row's highlight, for a menu shown in answer to a key.
+    void TakeKeyboard();
+    void SizeRowsAndWidth();
+    // A shown menu grows to a row or separator just added; a hidden one is sized at its show.
+    void GrowToNewEntry(const forms::Control& entry);
+    // The visible row `step` rows from `from`, wrapping around; -1 when there is none.
+    int32_t RowFrom(int32_t from, int32_t step);
+    void RowClicked(int32_t index);
+    void RaiseMouseDown(int32_t index, int16_t Button, int16_t Shift);
+    void RaiseMouseUp(int32_t index, int16_t Button, int16_t Shift);
+    // Readies the rows and the window, while the program is idle, for the first show.
+    void PrepareFirstShow();
+    void SizeRows(bool fixed);
+    // The row's caption and strip back in the window's own colours.
+    void RestoreRowColours(int32_t row);
+    // The highlight off the row LastMenu names, and the raised frame hidden; LastMenu stays.
+    void ClearHighlight();
+    // The raised frame around row `index`'s icon, or hidden for a row without an icon cell.
+    void PlaceFrame(int32_t index);
+    void HideFrame();
+    // Calls the bound receiver, if it still exists. What the receiver throws ends its call, not
+    // the menu's step: it is reported under `event`, the event's name. A receiver may delete the
+    // menu (an owner may do that in any event): the result says whether this object still
+    // exists, and nothing of it may be touched after a false.
+    template <class Call>
+    bool CallReceiver(const char* event, Call&& call)
+    {
+        const std::shared_ptr<const bool> alive = alive_;
+        if (PicPopupEvents* receiver = Receiver()) {
+            try {
+                call(*receiver);
+            } catch (...) {
+                ReceiverFailed(event);
+            }
+        }
+        return *alive;
+    }
+    // The bound receiver, or null once it has been destroyed.
+    PicPopupEvents* Receiver();
+    // Reports the exception being handled; call from inside a catch block.
+    static void ReceiverFailed(const char* event) noexcept;
+    // Hides the window; true if it was shown, and so owes its receiver Hidden.
+    bool HideWindow();
+    // Hidden, if wasShown; false if the receiver deleted the menu.
+    bool RaiseHidden(bool wasShown);
+
+    PicPopup& q;
+    int32_t MaxWidth;
+    int32_t NextTop;
+    int32_t NbItem;
+    int32_t NbSeparator;
+    PicPopupEvents* events_ = nullptr;
+    std::weak_ptr<const void> eventsLife_;  // expires with the receiver
+    bool raisingClosed_ = false;
+    bool hiding_ = false;  // inside HideWindow: the text box's focus loss there adds nothing
+    bool highlighted_ = false;  // the row LastMenu names shows the highlight
+    bool focusTaken_ = false;   // a row took the focus since the menu was last shown
+
+    // Rows and separators in reading order, for assistive technologies.
+    int32_t FirstSeparator();
+    int32_t RowsAbove(float top);
+    int32_t SeparatorsAbove(float top);
+    int32_t SeparatorPosition(int32_t j);
+    int32_t RowPosition(int32_t i);
+    // The row or separator `control` belongs to: its index, or -1.
+    int32_t RowOf(const forms::Control& control);
+    int32_t SeparatorOf(const forms::Control& control);
+    // True while this object exists; shared with every receiver call in progress.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+struct PicPopupPrivate::Controls : forms::ControlSet {
     explicit Controls(const forms::Surface& s);
     forms::TextBox Text1;
     forms::ControlArray<forms::Image> IMenu;
@@ -23,18 +154,9 @@ struct PicPopup::Controls : forms::ControlSet {
     forms::ControlArray<forms::Line> LineDown;
 };
 
-inline PicPopup::Controls& PicPopup::ui()
+inline PicPopupPrivate::Controls& PicPopupPrivate::ui()
 {
     return static_cast<Controls&>(TemplateControls());
 }
 
-// For tests and the benchmark: the private variables, and the controls if the window is loaded
-// (null otherwise; looking does not load it).
-class PicPopupPrivate {
-public:
-    struct Counters {
-        int32_t MaxWidth, NextTop, NbItem, NbSeparator;
-    };
-    static Counters Inspect(const PicPopup& m) { return {m.MaxWidth, m.NextTop, m.NbItem, m.NbSeparator}; }
-    static PicPopup::Controls* LoadedControls(PicPopup& m) { return forms::LoadedControls(m); }
-};
+}  // namespace picpopup

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <picpopup/Global.h>
+
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+namespace picpopup {
 
 // The receiver of a PicPopup's events: derive from it, override the events you want and bind the
 // object with PicPopup::BindEvents. Every event has an empty default.
@@ -18,8 +22,8 @@
 // the menu raise an event while they go unbinds itself first. A copy of a receiver is bound to
 // nothing.
 //
-// Errors: an exception that leaves a receiver is caught where the menu called it, written to
-// stderr once under the event's name ("run-time error 340 in Click: ..." for a failing
+// Errors: an exception that leaves a receiver is caught where the menu called it, reported once
+// (a warning of the logging category "picpopup", see PicPopup.h) under the event's name ("run-time error 340 in Click: ..." for a failing
 // PicPopup call, "unexpected failure in Click: ..." for any other exception), and the menu goes
 // on as if the receiver had returned. The rest of that receiver's call is skipped; nothing
 // reaches Qt's event loop.
@@ -27,7 +31,7 @@
 // index is the row's number among the rows that are not separators, from 0 in the order AddItem
 // built them; Tag is the Key given to AddItem for that row (empty if none). Button: 1 left,
 // 2 right, 4 middle. Shift: 1 Shift, 2 Ctrl, 4 Alt, added together.
-class PicPopupEvents {
+class PICPOPUP_EXPORT PicPopupEvents {
 public:
     PicPopupEvents() = default;
     // A copy is a receiver of its own, bound to no menu.
@@ -62,8 +66,10 @@ public:
     virtual void Hidden() {}
 
 private:
-    friend class PicPopup;
+    friend class PicPopupPrivate;
     // The menus this receiver is bound to watch it through weak references: once it is gone,
     // they call it no more.
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
+
+}  // namespace picpopup

@@ -3,7 +3,11 @@
 #include <picpopup/PicPopupEvents.h>
 
 #include <QObject>
+#include <picpopup/Global.h>
+
 #include <QString>
+
+namespace picpopup {
 
 // A receiver that turns a PicPopup's events into Qt signals, for programs that would rather
 // connect than derive:
@@ -20,11 +24,11 @@
 // The adapter may be deleted while it is bound, in any way Qt allows (delete, deleteLater, with
 // its parent), also from inside one of its own slots: the menu notices and stops calling it.
 //
-// An exception that leaves a directly connected slot is caught by the menu, reported on stderr
-// under the event's name ("run-time error 340 in Click: ...") and goes no further; the slots
+// An exception that leaves a directly connected slot is caught by the menu, reported once (a
+// "picpopup" warning) under the event's name ("run-time error 340 in Click: ...") and goes no further; the slots
 // connected after it are not called for that event. A queued slot runs from Qt's event loop like
 // any other slot, where an exception must not escape (see PicPopup.h, "Errors").
-class PicPopupSignals : public QObject, public PicPopupEvents {
+class PICPOPUP_EXPORT PicPopupSignals : public QObject, public PicPopupEvents {
     Q_OBJECT
 public:
     explicit PicPopupSignals(QObject* parent = nullptr);
@@ -53,3 +57,5 @@ private:
     void MouseMove(int32_t index, QString& Tag) override;
     void Hidden() override;
 };
+
+}  // namespace picpopup

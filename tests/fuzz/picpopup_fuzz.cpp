@@ -13,9 +13,9 @@
 #include "X11Focus.h"
 #include "forms/Application_p.h"
 #include "forms/BoxControl_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include <picpopup/forms/Font.h>
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -40,6 +40,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace picpopup;
 
 namespace QTestPrivate {
 extern Q_TESTLIB_EXPORT Qt::MouseButtons qtestMouseButtons;
@@ -68,13 +70,13 @@ bool bigMenus = false;  // PICPOPUP_FUZZ_BIG_MENUS=1: AddMany may build up to 33
             Mismatch(QStringLiteral("%1 [%2:%3]").arg(QString::asprintf(__VA_ARGS__), QStringLiteral(#cond), QString::number(__LINE__))); \
     } while (0)
 
-constexpr forms::ColorValue kWindowBack = forms::sys::ButtonFace;
-constexpr forms::ColorValue kWindowFore = forms::sys::ButtonText;
+constexpr picpopup::ColorValue kWindowBack = picpopup::sys::ButtonFace;
+constexpr picpopup::ColorValue kWindowFore = picpopup::sys::ButtonText;
 constexpr int kMaxRows = 200;
 constexpr int kMaxOps = 256;
 constexpr int kManyRows = 240;  // rows all AddMany batches of one input add (without big menus)
 
-std::vector<forms::Picture> icons;  // a, b, c, d
+std::vector<picpopup::Picture> icons;  // a, b, c, d
 QFont labelFont;                    // the window font, which the labels use
 
 // Qt resolves fallback fonts for a character the first time it is measured, and that first
@@ -134,7 +136,7 @@ QString State(int32_t lastMenu, bool visible)
 struct Recorder : PicPopupEvents {
     QStringList log;
     PicPopup* menu = nullptr;
-    QString Seen() const { return menu ? State(menu->LastMenu, menu->IsLoaded() && menu->Visible()) : QString(); }
+    QString Seen() const { return menu ? State(menu->LastMenu, PicPopupPrivate::get(*menu).IsLoaded() && PicPopupPrivate::get(*menu).Visible()) : QString(); }
     void Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag) + Seen(); }
     void Closed() override { log << QStringLiteral("Closed") + Seen(); }
     void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
@@ -159,7 +161,7 @@ struct Elem {
     float topLeft = 0;   // LBLtop
     bool autoSize = true;
     float width = 0;     // LBLmenu
-    forms::Picture pic;
+    picpopup::Picture pic;
     int32_t bandTop = 0; // T
     float lblTop = 0;    // LBLmenu's Top: T + 60 for a row, 0 for the template's element
     bool placed = false; // a row: top, visibility and key set by AddItem
@@ -169,7 +171,7 @@ struct Model {
     enum class Life { Fresh, Loaded, Destroyed };
     Life life = Life::Fresh;
     int32_t LastMenu = 0, Spaces = 5;
-    forms::ColorValue Fore = forms::sys::HighlightText, Back = forms::sys::Highlight;
+    picpopup::ColorValue Fore = picpopup::sys::HighlightText, Back = picpopup::sys::Highlight;
     int32_t MaxWidth = 90, NextTop = 0, NbItem = 0, NbSeparator = 0;
     bool visible = false;
     bool shown = false;            // a ShowMenu has run: every label has a fixed size
@@ -183,7 +185,7 @@ struct Model {
     int capKind = 0, capIndex = 0;
     // Rows showing highlight colours, with the colours they got. Normally at most the row
     // LastMenu names; a program that writes LastMenu can leave others.
-    std::map<int, std::pair<forms::ColorValue, forms::ColorValue>> lit;
+    std::map<int, std::pair<picpopup::ColorValue, picpopup::ColorValue>> lit;
     bool everShown = false;  // the window has been shown once (its first show runs Resize)
     // A row was highlighted (by the pointer or a key) and its colours not yet given back: Return
     // and Space click the row LastMenu names only then.
@@ -197,18 +199,18 @@ struct Model {
 int IndexError(const Model& m, int64_t i)
 {
     if (i < std::numeric_limits<int16_t>::min() || i > std::numeric_limits<int16_t>::max())
-        return forms::ErrOverflow;
+        return picpopup::ErrOverflow;
     if (!m.Exists(i))
-        return forms::ErrElementMissing;
+        return picpopup::ErrElementMissing;
     return 0;
 }
 
 int PaddingError(int32_t n)
 {
     if (n < 0)
-        return forms::ErrInvalidCall;
+        return picpopup::ErrInvalidCall;
     if (n > (1 << 20))
-        return forms::ErrOutOfMemory;
+        return picpopup::ErrOutOfMemory;
     return 0;
 }
 
@@ -236,7 +238,7 @@ struct Harness {
 
     bool Active()
     {
-        if (!menu || !menu->IsLoaded())
+        if (!menu || !PicPopupPrivate::get(*menu).IsLoaded())
             return false;
         QWidget* client = Client();
         return client && (client->window()->isVisible() || QApplication::activeWindow() == client->window());
@@ -249,7 +251,7 @@ struct Harness {
         if (avoidActiveDestroy && Active()) {
             try {
                 menu->HideMenu();
-            } catch (const forms::Error&) {
+            } catch (const picpopup::Error&) {
             }
             Settle();
         }
@@ -287,8 +289,8 @@ struct Harness {
         e.left = 300;
         e.topLeft = 2400;
         e.autoSize = true;
-        e.pic = forms::LoadedControls(*menu)->IMenu(0).GetPicture();  // the template's placeholder
-        EXPECT(forms::LoadedControls(*menu)->LBLmenu(0).GetFont()->QtFont() == labelFont, "labels use another font");
+        e.pic = PicPopupPrivate::LoadedControls(*menu)->IMenu(0).GetPicture();  // the template's placeholder
+        EXPECT(PicPopupPrivate::LoadedControls(*menu)->LBLmenu(0).GetFont()->QtFont() == labelFont, "labels use another font");
         e.width = FitWidth(e.caption);
         model.elems.assign(1, e);
         model.seps.clear();
@@ -301,10 +303,10 @@ struct Harness {
 
     // SetItem on the model; returns the error it must fail with (0: none). The picture is set
     // before the caption's padding can fail.
-    int ModelSetItem(int64_t index, const QString& caption, const forms::Picture& icon)
+    int ModelSetItem(int64_t index, const QString& caption, const picpopup::Picture& icon)
     {
         if (model.life == Model::Life::Destroyed)
-            return forms::ErrObjectUnloaded;
+            return picpopup::ErrObjectUnloaded;
         if (const int err = IndexError(model, index))
             return err;
         Elem& e = model.elems[static_cast<size_t>(index)];
@@ -322,7 +324,7 @@ struct Harness {
         return 0;
     }
 
-    void ModelAddItem(const QString& caption, const forms::Picture& icon, const QString& key)
+    void ModelAddItem(const QString& caption, const picpopup::Picture& icon, const QString& key)
     {
         if (caption == QLatin1String("-")) {
             if (model.life != Model::Life::Destroyed) {
@@ -379,7 +381,7 @@ struct Harness {
             e.autoSize = false;
             e.width = static_cast<float>(model.MaxWidth);
         }
-        model.linesX2 = menu->ScaleWidth() - 30.0f;
+        model.linesX2 = PicPopupPrivate::get(*menu).ScaleWidth() - 30.0f;
     }
 
     // ---- Checks after every operation ----
@@ -426,7 +428,7 @@ struct Harness {
         EXPECT(s.NbItem == md.NbItem, "%s: NbItem %d, model %d", op, s.NbItem, md.NbItem);
         EXPECT(s.NbSeparator == md.NbSeparator, "%s: NbSeparator %d, model %d", op, s.NbSeparator, md.NbSeparator);
 
-        PicPopup::Controls* c = forms::LoadedControls(m);
+        PicPopupPrivate::Controls* c = PicPopupPrivate::LoadedControls(m);
         EXPECT((c != nullptr) == (md.life == Model::Life::Loaded), "%s: loaded %d, model life %d", op, c != nullptr,
                int(md.life));
         if (!c) {
@@ -434,7 +436,7 @@ struct Harness {
                 EXPECT(!w->isVisible(), "%s: a window is shown while the menu has none", op);
             return;
         }
-        EXPECT(m.Visible() == md.visible, "%s: Visible %d, model %d", op, m.Visible(), md.visible);
+        EXPECT(PicPopupPrivate::get(m).Visible() == md.visible, "%s: Visible %d, model %d", op, PicPopupPrivate::get(m).Visible(), md.visible);
         if (md.visible) {
             // Where the widget thinks it is must be where the platform window is, or the pointer
             // lands on other rows than the ones painted under it.
@@ -461,8 +463,8 @@ struct Harness {
             EXPECT(lbl.AutoSize() == e.autoSize, "%s: row %d AutoSize", op, i);
             {
                 const auto it = md.lit.find(i);
-                const forms::ColorValue back = it == md.lit.end() ? kWindowBack : it->second.first;
-                const forms::ColorValue fore = it == md.lit.end() ? kWindowFore : it->second.second;
+                const picpopup::ColorValue back = it == md.lit.end() ? kWindowBack : it->second.first;
+                const picpopup::ColorValue fore = it == md.lit.end() ? kWindowFore : it->second.second;
                 EXPECT(lbl.BackColor() == back && lbl.ForeColor() == fore && top.BackColor() == back,
                        "%s: row %d colours %08x/%08x/%08x, model %08x/%08x (%s)", op, i, unsigned(lbl.BackColor()),
                        unsigned(lbl.ForeColor()), unsigned(top.BackColor()), unsigned(back), unsigned(fore),
@@ -516,7 +518,7 @@ struct Harness {
 
     // ---- Operations ----
 
-    void AddItem(const QString& caption, const forms::Picture& icon, const QString& key)
+    void AddItem(const QString& caption, const picpopup::Picture& icon, const QString& key)
     {
         if (trace)
             std::fprintf(stderr, "op AddItem '%s' icon=%d key='%s'\n", qPrintable(caption.left(40)), bool(icon),
@@ -530,7 +532,7 @@ struct Harness {
         ModelAddItem(caption, icon, key);
     }
 
-    void AddMany(int rows, const forms::Picture& icon)
+    void AddMany(int rows, const picpopup::Picture& icon)
     {
         rows = std::min(rows, 33000 - manyAdded);
         // Tens of thousands of rows cost a second an input under the sanitizers, and libFuzzer
@@ -563,7 +565,7 @@ struct Harness {
     int manyAdded = 0;
     int opIndex = 0, opLimit = kMaxOps;
 
-    void SetItem(int32_t index, const QString& caption, const forms::Picture& icon, const QString& key)
+    void SetItem(int32_t index, const QString& caption, const picpopup::Picture& icon, const QString& key)
     {
         if (trace)
             std::fprintf(stderr, "op SetItem %d '%s' icon=%d\n", index, qPrintable(caption.left(40)), bool(icon));
@@ -583,7 +585,7 @@ struct Harness {
         const QPoint cursor = QCursor::pos();
         QWidget* const activeBefore = QApplication::activeWindow();
         const int got = Threw([&] { menu->ShowMenu(left, top); });
-        const int want = model.life == Model::Life::Destroyed ? int(forms::ErrObjectUnloaded) : 0;
+        const int want = model.life == Model::Life::Destroyed ? int(picpopup::ErrObjectUnloaded) : 0;
         EXPECT(got == want, "ShowMenu: error %d, model %d", got, want);
         if (want) {
             Settle();
@@ -604,15 +606,15 @@ struct Harness {
         const QSize limit = QGuiApplication::primaryScreen()->virtualSize().boundedTo(QSize(32767, 32767));
         const int hpx = std::clamp(Nearest((model.NextTop + 90) / 15.0), 1, limit.height());
         const int wpx = std::clamp(Nearest((model.MaxWidth + 90) / 15.0), 1, limit.width());
-        EXPECT(menu->Height() == static_cast<float>(hpx * 15.0), "ShowMenu: Height %g, want %d px", menu->Height(), hpx);
-        EXPECT(menu->Width() == static_cast<float>(wpx * 15.0), "ShowMenu: Width %g, want %d px", menu->Width(), wpx);
+        EXPECT(PicPopupPrivate::get(*menu).Height() == static_cast<float>(hpx * 15.0), "ShowMenu: Height %g, want %d px", PicPopupPrivate::get(*menu).Height(), hpx);
+        EXPECT(PicPopupPrivate::get(*menu).Width() == static_cast<float>(wpx * 15.0), "ShowMenu: Width %g, want %d px", PicPopupPrivate::get(*menu).Width(), wpx);
         // Positions clamp to X11's 16-bit signed pixels.
         const auto clamp16 = [](int px) { return std::clamp(px, -32768, 32767); };
         const int xpx = clamp16(left == -1 ? cursor.x() : Nearest(static_cast<float>(left) / 15.0));
         const int ypx = clamp16(left == -1 ? cursor.y() : Nearest(static_cast<float>(top) / 15.0));
-        EXPECT(menu->Left() == static_cast<float>(xpx * 15.0) && menu->Top() == static_cast<float>(ypx * 15.0),
-               "ShowMenu(%d, %d): at %g, %g, want %d, %d px", left, top, menu->Left(), menu->Top(), xpx, ypx);
-        model.linesX2 = menu->ScaleWidth() - 30.0f;
+        EXPECT(PicPopupPrivate::get(*menu).Left() == static_cast<float>(xpx * 15.0) && PicPopupPrivate::get(*menu).Top() == static_cast<float>(ypx * 15.0),
+               "ShowMenu(%d, %d): at %g, %g, want %d, %d px", left, top, PicPopupPrivate::get(*menu).Left(), PicPopupPrivate::get(*menu).Top(), xpx, ypx);
+        model.linesX2 = PicPopupPrivate::get(*menu).ScaleWidth() - 30.0f;
         model.everShown = true;
     }
 
@@ -636,8 +638,8 @@ struct Harness {
             while (forms::Application::FromHandle(handle))
                 ++handle;
         }
-        const bool loaded = menu->IsLoaded();
-        const QPoint at = loaded ? QPoint(int(menu->Left()), int(menu->Top())) : QPoint();
+        const bool loaded = PicPopupPrivate::get(*menu).IsLoaded();
+        const QPoint at = loaded ? QPoint(int(PicPopupPrivate::get(*menu).Left()), int(PicPopupPrivate::get(*menu).Top())) : QPoint();
         QWidget* const activeBefore = QApplication::activeWindow();
         try {
             menu->ShowOn(handle, topMost);
@@ -652,9 +654,9 @@ struct Harness {
         Settle();
         ExpectFocusKept("ShowOn", activeBefore);
         if (!model.everShown)
-            model.linesX2 = menu->ScaleWidth() - 30.0f;  // the first show runs Resize
+            model.linesX2 = PicPopupPrivate::get(*menu).ScaleWidth() - 30.0f;  // the first show runs Resize
         model.everShown = true;
-        EXPECT(QPoint(int(menu->Left()), int(menu->Top())) == at, "ShowOn moved the window");
+        EXPECT(QPoint(int(PicPopupPrivate::get(*menu).Left()), int(PicPopupPrivate::get(*menu).Top())) == at, "ShowOn moved the window");
     }
 
     // Showing the menu never moves the focus; only a row entered on the way (a window that
@@ -724,14 +726,14 @@ struct Harness {
         const int got = Threw([&] { menu->HideMenu(); });
         int want = 0;
         if (model.life == Model::Life::Destroyed) {
-            want = forms::ErrObjectUnloaded;
+            want = picpopup::ErrObjectUnloaded;
         } else {
             ModelLoad();
             want = ModelHideMenu();
         }
         EXPECT(got == want, "HideMenu: error %d, model %d", got, want);
         if (!want) {
-            PicPopup::Controls* c = forms::LoadedControls(*menu);
+            PicPopupPrivate::Controls* c = PicPopupPrivate::LoadedControls(*menu);
             EXPECT(c->LBLmenu(named).BackColor() == kWindowBack && c->LBLmenu(named).ForeColor() == kWindowFore &&
                        c->LBLtop(named).BackColor() == kWindowBack,
                    "HideMenu: row %d keeps its highlight", named);
@@ -800,7 +802,7 @@ struct Harness {
     // before the first and Up after the last.
     int32_t ModelRowFrom(int32_t from, int32_t step)
     {
-        PicPopup::Controls* c = forms::LoadedControls(*menu);
+        PicPopupPrivate::Controls* c = PicPopupPrivate::LoadedControls(*menu);
         const int32_t rows = model.UBound() + 1;
         if (from < 0 || from >= rows)
             from = step > 0 ? -1 : rows;
@@ -848,7 +850,7 @@ struct Harness {
 
     Hit HitAt(const QPoint& p)
     {
-        PicPopup::Controls* c = forms::LoadedControls(*menu);
+        PicPopupPrivate::Controls* c = PicPopupPrivate::LoadedControls(*menu);
         Hit best;
         uint64_t bestZ = 0;
         // The control's pixels from its twips, as the model converts them (15 twips a pixel, to
@@ -914,7 +916,7 @@ struct Harness {
     // The highlight moves to row i.
     void ModelHighlight(int32_t i)
     {
-        if (!forms::NamesColor(model.Back) || !forms::NamesColor(model.Fore))
+        if (!picpopup::NamesColor(model.Back) || !picpopup::NamesColor(model.Fore))
             return;  // refused before anything changes: reported by the dispatcher
         if (IndexError(model, model.LastMenu)) {
             model.highlighted = false;
@@ -937,7 +939,7 @@ struct Harness {
     void CheckHighlight()
     {
         if (pendingHighlight >= 0) {
-            PicPopup::Controls* c = forms::LoadedControls(*menu);
+            PicPopupPrivate::Controls* c = PicPopupPrivate::LoadedControls(*menu);
             const int i = pendingHighlight;
             EXPECT(c->LBLmenu(i).BackColor() == model.Back && c->LBLmenu(i).ForeColor() == model.Fore &&
                        c->LBLtop(i).BackColor() == model.Back,
@@ -1107,10 +1109,10 @@ struct Harness {
     {
         try {
             f();
-        } catch (const forms::Error& e) {
+        } catch (const picpopup::Error& e) {
             return e.Number();
         } catch (...) {
-            Mismatch(QStringLiteral("a failure that is not a forms::Error"));
+            Mismatch(QStringLiteral("a failure that is not a picpopup::Error"));
         }
         return 0;
     }
@@ -1157,7 +1159,7 @@ QString DecodeCaption(FuzzedDataProvider& in)
     }
 }
 
-forms::Picture DecodeIcon(FuzzedDataProvider& in)
+picpopup::Picture DecodeIcon(FuzzedDataProvider& in)
 {
     const int k = in.ConsumeIntegralInRange(0, 5);
     return k < 4 ? icons[static_cast<size_t>(k)] : nullptr;
@@ -1248,7 +1250,7 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         if (h.rowsAdded < kMaxRows) {
             ++h.rowsAdded;
             const QString caption = DecodeCaption(in);
-            const forms::Picture icon = DecodeIcon(in);
+            const picpopup::Picture icon = DecodeIcon(in);
             h.AddItem(caption, icon, DecodeKey(in));
         }
         break;
@@ -1256,7 +1258,7 @@ void RunOne(Harness& h, FuzzedDataProvider& in)
         name = "SetItem";
         const int32_t index = DecodeIndex(in, h.model.NbItem);
         const QString caption = DecodeCaption(in);
-        const forms::Picture icon = DecodeIcon(in);
+        const picpopup::Picture icon = DecodeIcon(in);
         h.SetItem(index, caption, icon, DecodeKey(in));
         break;
     }
@@ -1381,7 +1383,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     labelFont = forms::DefaultFont()->QtFont();
     WarmUp(QStringLiteral("PicPopup 1.00 - icon menu"));
     for (char c : {'a', 'b', 'c', 'd'})
-        icons.push_back(forms::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(c))));
+        icons.push_back(picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(c))));
     return 0;
 }
 

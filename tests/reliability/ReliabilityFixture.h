@@ -6,8 +6,8 @@
 #include "SampleMenu.h"
 #include "TestErrors.h"
 
-#include <picpopup/forms/Error.h>
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Error.h>
+#include <picpopup/Picture.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ using sample::AddSampleRows;
 using sample::Icon;
 
 // Records events as "MouseMove 2 exit"; `inside` runs within each event after it is noted.
-struct Recorder : PicPopupEvents {
+struct Recorder : picpopup::PicPopupEvents {
     QStringList log;
     std::function<void(const QString& event, int32_t index)> inside;
 
@@ -76,15 +76,15 @@ using sample::MenuClient;
 
 // Points of row i in client pixels: on its caption, on its top strip, on its icon. x = 30 is
 // past the icon cell, which a row without icon keeps as an empty image in front of its caption.
-inline int RowTopPixels(PicPopup& m, int row) { return int(forms::LoadedControls(m)->LBLtop(row).Top() / 15); }
-inline QPoint CaptionPoint(PicPopup& m, int row) { return QPoint(30, RowTopPixels(m, row) + 10); }
-inline QPoint StripPoint(PicPopup& m, int row) { return QPoint(30, RowTopPixels(m, row) + 1); }
-inline QPoint IconPoint(PicPopup& m, int row) { return QPoint(8, RowTopPixels(m, row) + 9); }
+inline int RowTopPixels(picpopup::PicPopup& m, int row) { return int(picpopup::PicPopupPrivate::LoadedControls(m)->LBLtop(row).Top() / 15); }
+inline QPoint CaptionPoint(picpopup::PicPopup& m, int row) { return QPoint(30, RowTopPixels(m, row) + 10); }
+inline QPoint StripPoint(picpopup::PicPopup& m, int row) { return QPoint(30, RowTopPixels(m, row) + 1); }
+inline QPoint IconPoint(picpopup::PicPopup& m, int row) { return QPoint(8, RowTopPixels(m, row) + 9); }
 
 // A point of the client area that no row covers: the separator gap.
-inline QPoint GapPoint(PicPopup& m)
+inline QPoint GapPoint(picpopup::PicPopup& m)
 {
-    return QPoint(40, int(forms::LoadedControls(m)->LineUP(0).Y1() / 15));
+    return QPoint(40, int(picpopup::PicPopupPrivate::LoadedControls(m)->LineUP(0).Y1() / 15));
 }
 
 // The offscreen platform warns about every raise(); those lines would drown real warnings.

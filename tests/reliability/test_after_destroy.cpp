@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace picpopup;
+
 using namespace rel;
 
 namespace {
@@ -40,7 +42,7 @@ bool Prepare(Destroyed& d, const QString& state)
         if (d.m.LastMenu != 1)
             return false;
     }
-    if (d.m.IsLoaded())
+    if (PicPopupPrivate::get(d.m).IsLoaded())
         d.oldHandle = d.m.hWnd();
     d.events.log.clear();
     d.m.DestroyMenu();
@@ -78,8 +80,8 @@ void TestAfterDestroy::destroyFromEachState()
     const int32_t lastMenu = state == QLatin1String("active") ? 1 : 4;
     const auto before = PicPopupPrivate::Inspect(d.m);
     QVERIFY(Prepare(d, state));
-    QVERIFY(forms::LoadedControls(d.m) == nullptr);
-    QVERIFY(!d.m.IsLoaded());
+    QVERIFY(PicPopupPrivate::LoadedControls(d.m) == nullptr);
+    QVERIFY(!PicPopupPrivate::get(d.m).IsLoaded());
     QVERIFY(d.events.log.isEmpty());
     QCOMPARE(d.m.LastMenu, lastMenu);
     QCOMPARE(d.m.NbSpaceAfterCaption, 5);
@@ -94,11 +96,11 @@ void TestAfterDestroy::destroyFromEachState()
 void TestAfterDestroy::useAfterDestroy_data()
 {
     QTest::addColumn<Use>("use");
-    QTest::addColumn<int>("error");       // the forms::Error it throws, 0 for none
+    QTest::addColumn<int>("error");       // the picpopup::Error it throws, 0 for none
     QTest::addColumn<int>("nbItem");      // counters afterwards
     QTest::addColumn<int>("nbSeparator");
     QTest::addColumn<int>("nextTop");
-    const int unloaded = forms::ErrObjectUnloaded;
+    const int unloaded = picpopup::ErrObjectUnloaded;
 
     // AddItem steps over every statement that needs the window; the counters still advance.
     QTest::newRow("AddItem row") << Use([](Destroyed& d) { d.m.AddItem(QStringLiteral("Late"), Icon('a'), "k"); })
@@ -135,22 +137,22 @@ void TestAfterDestroy::useAfterDestroy_data()
         QCOMPARE(d.m.NbSpaceAfterCaption, -1);
     }) << 0 << 6 << 1 << 1860;
     QTest::newRow("colours written, then HideMenu") << Use([](Destroyed& d) {
-        d.m.ForeColorOver = forms::RGB(255, 255, 0);
+        d.m.ForeColorOver = picpopup::RGB(255, 255, 0);
         d.m.BackColorOver = 128;
-        QCOMPARE(d.m.ForeColorOver, forms::RGB(255, 255, 0));
+        QCOMPARE(d.m.ForeColorOver, picpopup::RGB(255, 255, 0));
         QCOMPARE(d.m.BackColorOver, 128);
         d.m.HideMenu();
     }) << unloaded << 5 << 1 << 1575;
     QTest::newRow("Inspect and LoadedControls") << Use([](Destroyed& d) {
-        QVERIFY(forms::LoadedControls(d.m) == nullptr);
+        QVERIFY(PicPopupPrivate::LoadedControls(d.m) == nullptr);
         QCOMPARE(PicPopupPrivate::Inspect(d.m).NbItem, 5);
     }) << 0 << 5 << 1 << 1575;
     // The window properties the form inherits fail the same way and load nothing.
-    QTest::newRow("Visible") << Use([](Destroyed& d) { (void)d.m.Visible(); }) << unloaded << 5 << 1 << 1575;
+    QTest::newRow("Visible") << Use([](Destroyed& d) { (void)PicPopupPrivate::get(d.m).Visible(); }) << unloaded << 5 << 1 << 1575;
     QTest::newRow("hWnd") << Use([](Destroyed& d) { (void)d.m.hWnd(); }) << unloaded << 5 << 1 << 1575;
-    QTest::newRow("Load") << Use([](Destroyed& d) { d.m.Load(); }) << unloaded << 5 << 1 << 1575;
-    QTest::newRow("Show") << Use([](Destroyed& d) { d.m.Show(); }) << unloaded << 5 << 1 << 1575;
-    QTest::newRow("Left") << Use([](Destroyed& d) { d.m.setLeft(0); }) << unloaded << 5 << 1 << 1575;
+    QTest::newRow("Load") << Use([](Destroyed& d) { PicPopupPrivate::get(d.m).Load(); }) << unloaded << 5 << 1 << 1575;
+    QTest::newRow("Show") << Use([](Destroyed& d) { PicPopupPrivate::get(d.m).Show(); }) << unloaded << 5 << 1 << 1575;
+    QTest::newRow("Left") << Use([](Destroyed& d) { PicPopupPrivate::get(d.m).setLeft(0); }) << unloaded << 5 << 1 << 1575;
     // Everything at once, twice over: still no window.
     QTest::newRow("every method in turn") << Use([](Destroyed& d) {
         for (int round = 0; round < 2; ++round) {
@@ -159,7 +161,7 @@ void TestAfterDestroy::useAfterDestroy_data()
             for (const auto& f : std::initializer_list<std::function<void()>>{
                      [&] { d.m.SetItem(0, QStringLiteral("y")); }, [&] { d.m.ShowMenu(); }, [&] { d.m.HideMenu(); },
                      [&] { d.m.ShowMenu(0, 0); }})
-                QCOMPARE(ErrorOf(f), int(forms::ErrObjectUnloaded));
+                QCOMPARE(ErrorOf(f), int(picpopup::ErrObjectUnloaded));
             d.m.ShowOn(d.oldHandle, 0);
             d.m.DestroyMenu();
         }
@@ -186,8 +188,8 @@ void TestAfterDestroy::useAfterDestroy()
     rel::Settle();
     QCOMPARE(FailureLines(err.Take()).size(), 0);
 
-    QVERIFY(forms::LoadedControls(d.m) == nullptr);
-    QVERIFY(!d.m.IsLoaded());
+    QVERIFY(PicPopupPrivate::LoadedControls(d.m) == nullptr);
+    QVERIFY(!PicPopupPrivate::get(d.m).IsLoaded());
     QVERIFY(d.events.log.isEmpty());
     const auto s = PicPopupPrivate::Inspect(d.m);
     QCOMPARE(s.NbItem, nbItem);

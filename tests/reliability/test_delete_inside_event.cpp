@@ -1,9 +1,12 @@
 // An owner that destroys and deletes a one-shot menu inside one of its events: after the
 // receiver returns, the menu must touch nothing of itself. Under AddressSanitizer a read or write
 // of the freed object fails the row; each row runs in a child process, so only that row fails.
+#include "popup_menu/PicPopup_p.h"
 #include "ReliabilityFixture.h"
 
 #include <QtTest>
+
+using namespace picpopup;
 
 using namespace rel;
 
@@ -80,7 +83,7 @@ void TestDeleteInsideEvent::endInsideEvent()
 
     StderrCapture err;
     // Each step only while the menu is still there to take it, as a program would.
-    const auto shown = [&] { return m && client && m->IsLoaded() && m->Visible(); };
+    const auto shown = [&] { return m && client && PicPopupPrivate::get(*m).IsLoaded() && PicPopupPrivate::get(*m).Visible(); };
     if (event == QLatin1String("Closed")) {
         m->HideMenu();
     } else {
@@ -102,8 +105,8 @@ void TestDeleteInsideEvent::endInsideEvent()
     QCOMPARE(r.log.join(QStringLiteral(" | ")), log);
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
     if (m) {
-        QVERIFY(!m->IsLoaded());
-        QCOMPARE(ErrorOf([&] { m->ShowMenu(1500, 1500); }), int(forms::ErrObjectUnloaded));
+        QVERIFY(!PicPopupPrivate::get(*m).IsLoaded());
+        QCOMPARE(ErrorOf([&] { m->ShowMenu(1500, 1500); }), int(picpopup::ErrObjectUnloaded));
         delete m;
     }
 }

@@ -2,6 +2,7 @@
 // adapter: the menu catches it where it called the receiver, reports it once under the event the
 // receiver was in, and goes on with its own step as if the receiver had returned. Nothing
 // reaches the caller of the Qt event or of HideMenu.
+#include "popup_menu/PicPopup_p.h"
 #include "ReliabilityFixture.h"
 
 #include <picpopup/PicPopupSignals.h>
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <stdexcept>
+
+using namespace picpopup;
 
 using namespace rel;
 
@@ -52,6 +55,8 @@ private slots:
     void reportedUnderTheEvent_data();
     void reportedUnderTheEvent();
     void slotOfTheAdapter();
+    void hostRoutesTheReport_data();
+    void hostRoutesTheReport();
 };
 
 void TestReceiverErrors::reportedUnderTheEvent_data()
@@ -107,7 +112,7 @@ void TestReceiverErrors::reportedUnderTheEvent()
     QVERIFY(!r.reachedEnd);
     QCOMPARE(r.log.join(QLatin1Char(' ')), log);
     QCOMPARE(lastBeforeHide, lastMenu);
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     m.DestroyMenu();
 }
 
@@ -139,13 +144,69 @@ void TestReceiverErrors::slotOfTheAdapter()
              qPrintable(failed[0]));
     QCOMPARE(after, 0);
     QCOMPARE(clicks, 0);  // the emit ended with the slot that threw
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     // The menu and the press capture are as after any click: the next one clicks again.
     m.ShowMenu(1500, 1500);
     QSignalSpy clicked(&events, &PicPopupSignals::clicked);
     disconnect(&events, &PicPopupSignals::clicked, this, nullptr);
     QTest::mouseClick(client, Qt::LeftButton, {}, CaptionPoint(m, 3));
     QCOMPARE(clicked.count(), 1);
+    m.DestroyMenu();
+}
+
+// The report is a Qt warning of the category "picpopup": a host program's message handler gets
+// it instead of stderr, and logging rules silence it.
+void TestReceiverErrors::hostRoutesTheReport_data()
+{
+    QTest::addColumn<bool>("silenced");
+    QTest::newRow("routed to the host's handler") << false;
+    QTest::newRow("silenced by a logging rule") << true;
+}
+
+void TestReceiverErrors::hostRoutesTheReport()
+{
+    QFETCH(bool, silenced);
+    struct Message {
+        QtMsgType type;
+        QString category, text;
+    };
+    static QList<Message> seen;
+    seen.clear();
+    StderrCapture err;
+    if (silenced)
+        QLoggingCategory::setFilterRules(QStringLiteral("picpopup.warning=false"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            seen.append({type, QString::fromLatin1(context.category ? context.category : ""), text});
+        });
+
+    PicPopup m;
+    AddSampleRows(m);
+    Failing r;
+    r.menu = &m;
+    r.when = QStringLiteral("Click");
+    m.BindEvents(&r);
+    m.ShowMenu(1500, 1500);
+    QWidget* client = MenuClient(m);
+    QVERIFY(client);
+    QTest::mouseClick(client, Qt::LeftButton, {}, CaptionPoint(m, 1));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    const QByteArray written = err.Take();
+
+    QVERIFY(r.failed);
+    QVERIFY2(FailureLines(written).isEmpty(), written.constData());
+    QList<Message> ours;
+    for (const Message& msg : seen)
+        if (msg.category == QLatin1String("picpopup"))
+            ours << msg;
+    if (silenced) {
+        QCOMPARE(ours.size(), 0);
+    } else {
+        QCOMPARE(ours.size(), 1);
+        QCOMPARE(ours[0].type, QtWarningMsg);
+        QCOMPARE(ours[0].text, QStringLiteral("run-time error 340 in Click: Control array element '9' doesn't exist"));
+    }
     m.DestroyMenu();
 }
 

@@ -2,6 +2,7 @@
 // C++ way (delete of a PicPopupEvents receiver), from inside each of its events: the menu must
 // stop calling it, and go on working. A call into the freed receiver fails the row under
 // AddressSanitizer (and usually crashes without it); each row runs in a child process.
+#include "popup_menu/PicPopup_p.h"
 #include "ReliabilityFixture.h"
 
 #include <picpopup/PicPopupSignals.h>
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace picpopup;
 
 using namespace rel;
 
@@ -121,9 +124,9 @@ void TestReceiverLifetime::receiverGoesInsideEvent()
         QTest::mouseMove(client, CaptionPoint(m, 0));
         QTest::mouseMove(client, CaptionPoint(m, 3));
         QTest::mouseClick(client, Qt::LeftButton, {}, CaptionPoint(m, 3));
-        QVERIFY(!m.Visible());
+        QVERIFY(!PicPopupPrivate::get(m).Visible());
         m.ShowMenu(1500, 1500);
-        QVERIFY(m.Visible());
+        QVERIFY(PicPopupPrivate::get(m).Visible());
         m.HideMenu();
         Settle();
     }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace picpopup;
+
 using namespace rel;
 
 namespace {
@@ -30,7 +32,7 @@ void Perform(PicPopup& m, Action a)
 QList<int> HighlightedRows(PicPopup& m)
 {
     QList<int> rows;
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     if (!c)
         return rows;
     for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
@@ -153,9 +155,9 @@ void TestReentrant::actionInsideEvent()
         QCOMPARE(ErrorOf([&] { m.HideMenu(); }), 0);
     } else {
         QTest::mouseMove(client, row1);
-        if (client && m.IsLoaded() && m.Visible())
+        if (client && PicPopupPrivate::get(m).IsLoaded() && PicPopupPrivate::get(m).Visible())
             QTest::mouseMove(client, row2);
-        if (client && m.IsLoaded() && m.Visible())
+        if (client && PicPopupPrivate::get(m).IsLoaded() && PicPopupPrivate::get(m).Visible())
             QTest::mouseClick(client, Qt::LeftButton, {}, row2);
     }
     rel::Settle();  // deletes a window destroyed inside an event
@@ -164,11 +166,11 @@ void TestReentrant::actionInsideEvent()
     QVERIFY(done);
     QCOMPARE(Joined(r.log), log);
     QCOMPARE(failed.size(), failures);
-    QCOMPARE(m.IsLoaded(), loaded);
+    QCOMPARE(PicPopupPrivate::get(m).IsLoaded(), loaded);
     QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, nbItem);
     QCOMPARE(m.LastMenu, lastMenu);
     if (loaded)
-        QCOMPARE(m.Visible(), visible);
+        QCOMPARE(PicPopupPrivate::get(m).Visible(), visible);
     else
         QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
     // A receiver that wrote nonsense into LastMenu has broken the menu's bookkeeping itself.
@@ -186,19 +188,19 @@ void TestReentrant::actionInsideEvent()
     r.inside = nullptr;
     r.log.clear();
     if (!loaded) {
-        QCOMPARE(ErrorOf([&] { m.ShowMenu(1500, 1500); }), int(forms::ErrObjectUnloaded));
+        QCOMPARE(ErrorOf([&] { m.ShowMenu(1500, 1500); }), int(picpopup::ErrObjectUnloaded));
         QCOMPARE(VisibleTopLevels(), 0);
         QVERIFY(r.log.isEmpty());
         return;
     }
-    m.LastMenu = forms::LoadedControls(m)->LBLmenu.UBound();
+    m.LastMenu = PicPopupPrivate::LoadedControls(m)->LBLmenu.UBound();
     m.ShowMenu(1500, 1500);
     QVERIFY(QTest::qWaitForWindowExposed(client->window()));
     StderrCapture err2;
     QTest::mouseMove(client, CaptionPoint(m, 0));
     QCOMPARE(Joined(r.log), QStringLiteral("MouseMove 0"));
     QCOMPARE(m.LastMenu, 0);
-    QCOMPARE(forms::LoadedControls(m)->LBLmenu(0).BackColor(), m.BackColorOver);
+    QCOMPARE(PicPopupPrivate::LoadedControls(m)->LBLmenu(0).BackColor(), m.BackColorOver);
     QCOMPARE(ErrorOf([&] { m.HideMenu(); }), 0);
     QCOMPARE(FailureLines(err2.Take()).size(), 0);
     QCOMPARE(Joined(r.log), QStringLiteral("MouseMove 0 | Closed"));
@@ -255,7 +257,7 @@ void TestReentrant::closedThatAlwaysHides()
     m.BindEvents(&r);
     m.ShowMenu(1500, 1500);
     QCOMPARE(ErrorOf([&] { m.HideMenu(); }), 0);
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     // One close request, however the receiver reacts, should end in a bounded number of Closed.
     QVERIFY2(r.log.size() <= 2, qPrintable(QStringLiteral("Closed raised %1 times").arg(r.log.size())));
 }
@@ -288,7 +290,7 @@ void TestReentrant::failingHoverDoesNotStopTheEventLoop()
     QVERIFY2(failed[0].endsWith(QLatin1String(": run-time error 6 in MouseMove: Overflow")), qPrintable(failed[0]));
     QCOMPARE(Joined(r.log), QStringLiteral("MouseMove 1"));
     QCOMPARE(m.LastMenu, 99999);
-    QVERIFY(forms::LoadedControls(m)->LBLmenu(1).BackColor() != m.BackColorOver);
+    QVERIFY(PicPopupPrivate::LoadedControls(m)->LBLmenu(1).BackColor() != m.BackColorOver);
 
     // Put right, the next hover works and nothing more is reported.
     m.LastMenu = 4;
@@ -297,7 +299,7 @@ void TestReentrant::failingHoverDoesNotStopTheEventLoop()
     QCOMPARE(FailureLines(err2.Take()).size(), 0);
     QCOMPARE(r.log.last(), QStringLiteral("MouseMove 3"));
     QCOMPARE(m.LastMenu, 3);
-    QCOMPARE(forms::LoadedControls(m)->LBLmenu(3).BackColor(), m.BackColorOver);
+    QCOMPARE(PicPopupPrivate::LoadedControls(m)->LBLmenu(3).BackColor(), m.BackColorOver);
 }
 
 QTEST_MAIN(TestReentrant)

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace picpopup;
+
 #if defined(__SANITIZE_ADDRESS__)
 #define REL_ASAN 1
 #elif defined(__has_feature)
@@ -94,13 +96,13 @@ void TestSoak::showHoverClickShowHide()
         QCOMPARE(m.LastMenu, 4);
         const int row = int(cycle % 5);
         QTest::mouseClick(client, Qt::LeftButton, {}, rows[row]);
-        QVERIFY(!m.Visible());
+        QVERIFY(!PicPopupPrivate::get(m).Visible());
         QCOMPARE(events.clicks, clicksBefore + 1);
         QCOMPARE(events.lastClick, row);
         m.ShowMenu(1500, 1500);
-        QVERIFY(m.Visible());
+        QVERIFY(PicPopupPrivate::get(m).Visible());
         m.HideMenu();
-        QVERIFY(!m.Visible());
+        QVERIFY(!PicPopupPrivate::get(m).Visible());
     }
     const long after = ResidentBytes();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // The Qt widgets behind a menu, for tests that send real mouse events to it.
+#include "popup_menu/PicPopup_p.h"
 #include <picpopup/PicPopup.h>
 
 #include "forms/Application_p.h"
@@ -13,17 +14,19 @@
 namespace sample {
 
 // The menu's top-level window, or null when it is not loaded; looking does not load it.
-inline QWidget* MenuTopLevel(PicPopup& m)
+inline QWidget* MenuTopLevel(picpopup::PicPopup& m)
 {
-    return m.IsLoaded() ? forms::Application::FromHandle(m.hWnd()) : nullptr;
+    picpopup::forms::Form& form = picpopup::PicPopupPrivate::get(m);
+    return form.IsLoaded() ? picpopup::forms::Application::FromHandle(form.hWnd()) : nullptr;
 }
 
 // The client surface that paints the rows and takes the pointer, at (3, 3) inside the frame.
-inline QWidget* MenuClient(PicPopup& m)
+inline QWidget* MenuClient(picpopup::forms::Form& form)
 {
-    forms::FormWindow* w = m.IsLoaded() ? forms::Application::FromHandle(m.hWnd()) : nullptr;
+    picpopup::forms::FormWindow* w = form.IsLoaded() ? picpopup::forms::Application::FromHandle(form.hWnd()) : nullptr;
     return w ? &w->Client() : nullptr;
 }
+inline QWidget* MenuClient(picpopup::PicPopup& m) { return MenuClient(picpopup::PicPopupPrivate::get(m)); }
 
 // A pointer event sent straight to the widget, as the window system delivers it: it reaches a
 // hidden widget just the same, warps no pointer (a warp makes Weston's Xwayland crash), and keeps

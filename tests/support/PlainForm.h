@@ -10,21 +10,21 @@
 
 namespace sample {
 
-class PlainForm : public forms::Form {
+class PlainForm : public picpopup::forms::Form {
 public:
     explicit PlainForm(QString caption = QStringLiteral("plain")) : caption_(std::move(caption)) {}
 
 protected:
-    forms::FormDesign Design() const override
+    picpopup::forms::FormDesign Design() const override
     {
-        forms::FormDesign d;
+        picpopup::forms::FormDesign d;
         d.caption = caption_;
-        d.border = forms::BorderStyle::FixedSingle;
+        d.border = picpopup::forms::BorderStyle::FixedSingle;
         return d;
     }
-    std::unique_ptr<forms::ControlSet> CreateControls(const forms::Surface&) override
+    std::unique_ptr<picpopup::forms::ControlSet> CreateControls(const picpopup::forms::Surface&) override
     {
-        return std::make_unique<forms::ControlSet>();
+        return std::make_unique<picpopup::forms::ControlSet>();
     }
 
 private:

@@ -2,6 +2,7 @@
 
 // QCoreApplication::quit() in a program with a menu: Qt asks every visible top-level window to
 // close first, and gives up the quit if one refuses.
+#include "popup_menu/PicPopup_p.h"
 #include "MenuWindow.h"
 #include "forms/Application_p.h"
 #include "PlainForm.h"
@@ -53,7 +54,7 @@ inline void Run(const QString& state, bool form, int* status, const std::functio
     }
     // A menu takes the focus only from a program that has it.
     if (state == QLatin1String("shown focused")) {
-        QWidget* active = form ? forms::Application::FromHandle(owner->hWnd()) : windows.back().get();
+        QWidget* active = form ? picpopup::forms::Application::FromHandle(owner->hWnd()) : windows.back().get();
         QVERIFY(QTest::qWaitForWindowExposed(active));
         active->activateWindow();
         QTRY_VERIFY(active->isActiveWindow());
@@ -63,7 +64,7 @@ inline void Run(const QString& state, bool form, int* status, const std::functio
             return;
         QVERIFY(active->isActiveWindow());
     }
-    PicPopup menu;
+    picpopup::PicPopup menu;
     sample::AddSampleRows(menu);
     menu.ShowMenu(4500, 4500);
     QWidget* client = sample::MenuClient(menu);
@@ -84,8 +85,8 @@ inline void Run(const QString& state, bool form, int* status, const std::functio
     *status = QApplication::exec();
 
     // The menu hid and stays loaded; the windows closed (the form unloaded).
-    QVERIFY(menu.IsLoaded());
-    QVERIFY(!menu.Visible());
+    QVERIFY(picpopup::PicPopupPrivate::get(menu).IsLoaded());
+    QVERIFY(!picpopup::PicPopupPrivate::get(menu).Visible());
     for (const auto& w : windows)
         QVERIFY(!w->isVisible());
     if (owner)

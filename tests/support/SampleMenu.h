@@ -3,19 +3,20 @@
 // The demo's six-entry sample menu, for tests that need a realistic menu.
 #include <picpopup/PicPopup.h>
 
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 
 #include <QPoint>
 
 namespace sample {
 
-inline forms::Picture Icon(char which)
+inline picpopup::Picture Icon(char which)
 {
-    return forms::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(which)));
+    return picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(which)));
 }
 
 // 5 rows and a separator: rows 0-2 and 4 have icons, row 4 has the key "exit".
-inline void AddSampleRows(PicPopup& m)
+template <class Menu>  // the menu, or its private side
+void AddSampleRows(Menu& m)
 {
     m.AddItem(QStringLiteral("New"), Icon('a'));
     m.AddItem(QStringLiteral("Open ..."), Icon('b'));

@@ -1,9 +1,10 @@
 #pragma once
 // What a test looks for when a call fails: the layer error it threw, and what the dispatcher
 // wrote to stderr.
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,9 @@
 
 namespace test_errors {
 
-// Everything written to fd 2 between construction and Take() (or destruction).
+// Everything written to fd 2 between construction and Take() (or destruction), and the
+// library's messages of that time as Qt's default handler writes them ("picpopup: text"):
+// QtTest's own handler would put them in the test log instead. Other Qt messages go on as before.
 class StderrCapture {
 public:
     StderrCapture()
@@ -41,6 +44,7 @@ public:
             // real stderr, or it would die with the capture's file.
             __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(saved_)));
 #endif
+            Previous() = qInstallMessageHandler(&Write);
         }
     }
     ~StderrCapture() { Take(); }
@@ -48,6 +52,7 @@ public:
     {
         if (!file_)
             return text_;
+        qInstallMessageHandler(Previous());
         std::fflush(stderr);
         ::dup2(saved_, 2);
 #ifdef TEST_ERRORS_SANITIZED
@@ -65,6 +70,21 @@ public:
     }
 
 private:
+    static QtMessageHandler& Previous()
+    {
+        static QtMessageHandler previous = nullptr;
+        return previous;
+    }
+    static void Write(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category && qstrcmp(context.category, "picpopup") == 0) {
+            std::fprintf(stderr, "picpopup: %s\n", qPrintable(text));
+            std::fflush(stderr);
+        } else if (Previous()) {
+            Previous()(type, context, text);
+        }
+    }
+
     std::FILE* file_ = nullptr;
     int saved_ = -1;
     QByteArray text_;
@@ -76,7 +96,7 @@ int ErrorOf(F&& f)
 {
     try {
         f();
-    } catch (const forms::Error& e) {
+    } catch (const picpopup::Error& e) {
         return e.Number();
     }
     return 0;

@@ -18,7 +18,7 @@ using sample::AddSampleRows;
 using sample::Icon;
 
 // Records events as lines such as "MouseMove 2 tag=exit"; a hook may run inside each one.
-struct Recorder : PicPopupEvents {
+struct Recorder : picpopup::PicPopupEvents {
     QStringList log;
     std::function<void(const QString& event, int32_t index)> inside;
 
@@ -57,14 +57,14 @@ struct Recorder : PicPopupEvents {
 // window outlives the test. The pointer is parked away from where the tests put their menus, so
 // no hover comes in between.
 struct SampleMenuTest {
-    std::unique_ptr<PicPopup> m;
+    std::unique_ptr<picpopup::PicPopup> m;
     Recorder r;
     QWidget* client = nullptr;  // the menu's client surface, once a test has shown it
 
     void Start()
     {
         QCursor::setPos(790, 590);
-        m = std::make_unique<PicPopup>();
+        m = std::make_unique<picpopup::PicPopup>();
         r = Recorder();
         AddSampleRows(*m);
         m->BindEvents(&r);

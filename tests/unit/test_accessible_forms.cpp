@@ -9,7 +9,7 @@
 #include "forms/FormWindow_p.h"
 #include "forms/Image_p.h"
 #include "forms/Label_p.h"
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 #include "forms/TextBox_p.h"
 
 #include <QAccessible>
@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
+
+using namespace picpopup;
 
 namespace {
 
@@ -32,7 +34,7 @@ public:
             caption->Move(150, 300, 1500, 225);
             caption->setCaption(QStringLiteral("  Hello world "));
             icon->Move(1800, 300);
-            icon->setPicture(forms::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico")));
+            icon->setPicture(picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico")));
             box.Move(-600, 0, 495, 285);
             box.setAccessibleHidden(true);
         }

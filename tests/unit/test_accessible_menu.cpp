@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using namespace picpopup;
+
 using fixture::AddSampleRows;
 using fixture::Icon;
 using sample::CaptionOf;
@@ -148,7 +150,7 @@ void TestAccessibleMenu::readingOrder()
     int row = 0;
     for (QChar kind : build)
         m->AddItem(kind == QLatin1Char('-') ? QStringLiteral("-") : QStringLiteral("Row %1").arg(row++));
-    m->Load();
+    PicPopupPrivate::get(*m).Load();
     QAccessibleInterface* menu = MenuInterface(*m);
     // With no row added, the template's own row is what the window shows, 240 twips down.
     const QString expected = row == 0 ? build + QStringLiteral("I") : build;
@@ -185,7 +187,7 @@ void TestAccessibleMenu::namesWithoutPadding()
     m = std::make_unique<PicPopup>();
     m->NbSpaceAfterCaption = spacesAfter;
     m->AddItem(caption, icon ? Icon('a') : nullptr);
-    QVERIFY(forms::LoadedControls(*m)->LBLmenu(0).Caption().size() > caption.size());  // it is padded
+    QVERIFY(PicPopupPrivate::LoadedControls(*m)->LBLmenu(0).Caption().size() > caption.size());  // it is padded
     QCOMPARE(MenuInterface(*m)->child(0)->text(QAccessible::Name), name);
 }
 
@@ -282,7 +284,7 @@ void TestAccessibleMenu::nothingFocusedOrPlacedOnceHidden()
         QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(2));
     else
         m->HideMenu();
-    QVERIFY(!m->Visible());
+    QVERIFY(!PicPopupPrivate::get(*m).Visible());
     for (int i = 0; i < menu->childCount(); ++i) {
         QVERIFY2(!menu->child(i)->state().focused, qPrintable(QString::number(i)));
         QVERIFY(!menu->child(i)->state().hotTracked);
@@ -304,15 +306,15 @@ void TestAccessibleMenu::pressClicksTheRow()
     bool shownAtClick = true;
     r.inside = [&](const QString& event, int32_t) {
         if (event == QLatin1String("Click"))
-            shownAtClick = m->Visible();
+            shownAtClick = PicPopupPrivate::get(*m).Visible();
     };
     saveAs->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(r.log, QStringList{"Click 3 tag="});
     QVERIFY(!shownAtClick);
-    QVERIFY(!m->Visible());
+    QVERIFY(!PicPopupPrivate::get(*m).Visible());
     Open();
     menu->child(5)->actionInterface()->doAction(QStringLiteral("no such action"));
-    QVERIFY(m->Visible());
+    QVERIFY(PicPopupPrivate::get(*m).Visible());
     menu->child(5)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(r.log.last(), QStringLiteral("Click 4 tag=exit"));
 }

@@ -5,10 +5,12 @@
 #include "MenuWindow.h"
 #include "TestErrors.h"
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
+
+using namespace picpopup;
 
 using sample::CaptionOf;
 
@@ -57,34 +59,34 @@ void TestColours::settersRefuseValuesThatNameNoColour()
 {
     QFETCH(qint64, value);
     QFETCH(bool, names);
-    const auto v = forms::ColorValue(value);
-    QCOMPARE(forms::NamesColor(v), names);
+    const auto v = picpopup::ColorValue(value);
+    QCOMPARE(picpopup::NamesColor(v), names);
     PicPopup m;
     fixture::AddSampleRows(m);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QVERIFY(c);
-    const int want = names ? 0 : int(forms::ErrInvalidPropertyValue);
+    const int want = names ? 0 : int(picpopup::ErrInvalidPropertyValue);
     forms::Label& label = c->LBLmenu(1);
-    const forms::ColorValue back = label.BackColor(), fore = label.ForeColor();
-    const forms::ColorValue line = c->LineUP(0).BorderColor(), form = m.BackColor(), formFore = m.ForeColor();
+    const picpopup::ColorValue back = label.BackColor(), fore = label.ForeColor();
+    const picpopup::ColorValue line = c->LineUP(0).BorderColor(), form = PicPopupPrivate::get(m).BackColor(), formFore = PicPopupPrivate::get(m).ForeColor();
     QCOMPARE(ErrorOf([&] { label.setBackColor(v); }), want);
     QCOMPARE(ErrorOf([&] { label.setForeColor(v); }), want);
     QCOMPARE(ErrorOf([&] { c->LineUP(0).setBorderColor(v); }), want);
-    QCOMPARE(ErrorOf([&] { m.setBackColor(v); }), want);
-    QCOMPARE(ErrorOf([&] { m.setForeColor(v); }), want);
+    QCOMPARE(ErrorOf([&] { PicPopupPrivate::get(m).setBackColor(v); }), want);
+    QCOMPARE(ErrorOf([&] { PicPopupPrivate::get(m).setForeColor(v); }), want);
     // Refused, each keeps the colour it had; accepted, each has the new one.
     QCOMPARE(label.BackColor(), names ? v : back);
     QCOMPARE(label.ForeColor(), names ? v : fore);
     QCOMPARE(c->LineUP(0).BorderColor(), names ? v : line);
-    QCOMPARE(m.BackColor(), names ? v : form);
-    QCOMPARE(m.ForeColor(), names ? v : formFore);
+    QCOMPARE(PicPopupPrivate::get(m).BackColor(), names ? v : form);
+    QCOMPARE(PicPopupPrivate::get(m).ForeColor(), names ? v : formFore);
 }
 
 void TestColours::highlightInAColourThatNamesNone()
 {
     QFETCH(qint64, value);
     QFETCH(bool, names);
-    const auto v = forms::ColorValue(value);
+    const auto v = picpopup::ColorValue(value);
     for (const bool back : {true, false}) {  // BackColorOver, then ForeColorOver
         PicPopup m;
         fixture::AddSampleRows(m);
@@ -101,7 +103,7 @@ void TestColours::highlightInAColourThatNamesNone()
         StderrCapture err;
         QTest::mouseMove(client, CaptionOf(2));
         const QString reported = QString::fromLocal8Bit(err.Take());
-        auto* c = forms::LoadedControls(m);
+        auto* c = PicPopupPrivate::LoadedControls(m);
         QCOMPARE(r.log.last(), QStringLiteral("MouseMove 2 tag="));
         if (names) {
             QCOMPARE(reported, QString());
@@ -114,9 +116,9 @@ void TestColours::highlightInAColourThatNamesNone()
             QVERIFY2(reported.contains(QLatin1String("run-time error 380 in MouseMove: Invalid property value")),
                      qPrintable(reported));
             QCOMPARE(m.LastMenu, 1);
-            QCOMPARE(c->LBLmenu(2).BackColor(), m.BackColor());
-            QCOMPARE(c->LBLmenu(2).ForeColor(), m.ForeColor());
-            QVERIFY(c->LBLmenu(1).BackColor() != m.BackColor());
+            QCOMPARE(c->LBLmenu(2).BackColor(), PicPopupPrivate::get(m).BackColor());
+            QCOMPARE(c->LBLmenu(2).ForeColor(), PicPopupPrivate::get(m).ForeColor());
+            QVERIFY(c->LBLmenu(1).BackColor() != PicPopupPrivate::get(m).BackColor());
         }
         // The menu goes on: HideMenu restores the highlighted row and closes.
         QCOMPARE(ErrorOf([&] { m.HideMenu(); }), 0);

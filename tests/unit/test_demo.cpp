@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace picpopup;
+
 namespace {
 
 QWidget* MenuWindowOf(PicPopup& m)
@@ -83,7 +85,7 @@ void TestDemo::startsWithSampleMenuHidden()
 {
     PicPopup* m = form->Menu();
     QVERIFY(m);
-    QVERIFY(m->IsLoaded());
+    QVERIFY(PicPopupPrivate::get(*m).IsLoaded());
     QVERIFY(!MenuWindowOf(*m)->isVisible());
     QCOMPARE(PicPopupPrivate::Inspect(*m).NbItem, 5);
     QCOMPARE(PicPopupPrivate::Inspect(*m).NbSeparator, 1);
@@ -93,8 +95,8 @@ void TestDemo::startsWithSampleMenuHidden()
     auto* c = forms::LoadedControls(*form);
     for (int i = 0; i <= 3; ++i)
         QVERIFY(!c->Image1(i).Visible() && c->Image1(i).GetPicture());
-    QCOMPARE(forms::LoadedControls(*m)->LBLmenu(4).Tag(), QStringLiteral("exit"));
-    QVERIFY(forms::LoadedControls(*m)->IMenu(0).GetPicture() == c->Image1(0).GetPicture());  // the same object
+    QCOMPARE(PicPopupPrivate::LoadedControls(*m)->LBLmenu(4).Tag(), QStringLiteral("exit"));
+    QVERIFY(PicPopupPrivate::LoadedControls(*m)->IMenu(0).GetPicture() == c->Image1(0).GetPicture());  // the same object
 }
 
 void TestDemo::rightPressOnSurfaceOnly_data()
@@ -182,7 +184,7 @@ void TestDemo::keysOpenTheMenu()
         return;
     QCOMPARE(menu->pos(), focus->mapToGlobal(focus->rect().center()));
     QCOMPARE(m->LastMenu, 0);
-    QCOMPARE(forms::LoadedControls(*m)->LBLmenu(0).BackColor(), m->BackColorOver);
+    QCOMPARE(PicPopupPrivate::LoadedControls(*m)->LBLmenu(0).BackColor(), m->BackColorOver);
     QTRY_COMPARE(QApplication::focusWidget()->window(), menu);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!menu->isVisible());
@@ -227,7 +229,7 @@ void TestDemo::exitUnloadsFromInsideClick()
     QTest::mouseMove(canvas, QPoint(40, 10));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, exitRow);
     QVERIFY(!form->IsLoaded());
-    QVERIFY(!m->IsLoaded());
+    QVERIFY(!PicPopupPrivate::get(*m).IsLoaded());
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -238,7 +240,7 @@ void TestDemo::closeRequestOnMenuOnlyHidesIt()
     QWidget* menu = MenuWindowOf(*m);
     menu->close();
     QVERIFY(!menu->isVisible());
-    QVERIFY(m->IsLoaded());
+    QVERIFY(PicPopupPrivate::get(*m).IsLoaded());
     m->ShowMenu(1500, 1500);
     QVERIFY(menu->isVisible());
 }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QtTest>
 
+using namespace picpopup;
+
 namespace {
 
 // A caption that makes a row without icon exactly `pixels` wide as the menu pads it (7 spaces
@@ -55,12 +57,12 @@ void TestFirstShowResize::firstShowAtTheDesignSize()
     m.AddItem(QStringLiteral("-"));
     m.AddItem(widest);
     m.ShowMenu(1500, 1500);
-    QCOMPARE(m.Height(), 4800.0f);
-    QCOMPARE(m.Width(), designSize ? 5040.0f : 4590.0f);
-    auto* c = forms::LoadedControls(m);
+    QCOMPARE(PicPopupPrivate::get(m).Height(), 4800.0f);
+    QCOMPARE(PicPopupPrivate::get(m).Width(), designSize ? 5040.0f : 4590.0f);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QVERIFY(c);
-    QCOMPARE(c->LineUP(0).X2(), m.ScaleWidth() - 30);
-    QCOMPARE(c->LineDown(0).X2(), m.ScaleWidth() - 30);
+    QCOMPARE(c->LineUP(0).X2(), PicPopupPrivate::get(m).ScaleWidth() - 30);
+    QCOMPARE(c->LineDown(0).X2(), PicPopupPrivate::get(m).ScaleWidth() - 30);
 }
 
 QTEST_MAIN(TestFirstShowResize)

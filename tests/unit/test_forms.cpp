@@ -1,12 +1,14 @@
 // The window and control layer: control arrays, arithmetic, colours, painting and hit-testing.
+#include "forms/Color_p.h"
+#include "forms/Error_p.h"
 #include "forms/Arith_p.h"
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include "forms/ControlArray_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include <picpopup/forms/Form.h>
 #include "forms/Label_p.h"
 #include "forms/Line_p.h"
-#include <picpopup/forms/Picture.h>
+#include <picpopup/Picture.h>
 #include <picpopup/forms/Screen.h>
 #include "forms/StepOver_p.h"
 
@@ -14,6 +16,8 @@
 #include <QPalette>
 #include <QWidget>
 #include <QtTest>
+
+using namespace picpopup;
 
 namespace {
 
@@ -129,21 +133,21 @@ void TestForms::narrowing()
         try {
             forms::Add32(bad.first, bad.second);
             QFAIL("no overflow");
-        } catch (const forms::Error& e) {
-            QCOMPARE(e.Number(), int(forms::ErrOverflow));
+        } catch (const picpopup::Error& e) {
+            QCOMPARE(e.Number(), int(picpopup::ErrOverflow));
         }
     }
-    QVERIFY_THROWS_EXCEPTION(forms::Error, forms::RoundToInt32(2147483647.5 + 1));
-    QVERIFY_THROWS_EXCEPTION(forms::Error, forms::RoundToInt32(std::nan("")));
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, forms::RoundToInt32(2147483647.5 + 1));
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, forms::RoundToInt32(std::nan("")));
     QCOMPARE(forms::ToInt16(32767), int16_t(32767));
     QCOMPARE(forms::ToInt16(-32768), int16_t(-32768));
-    QVERIFY_THROWS_EXCEPTION(forms::Error, forms::ToInt16(32768));
-    QVERIFY_THROWS_EXCEPTION(forms::Error, forms::ToInt16(-32769));
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, forms::ToInt16(32768));
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, forms::ToInt16(-32769));
 }
 
 void TestForms::stepOverSwallowsOnlyLayerErrors()
 {
-    QVERIFY_THROWS_NO_EXCEPTION(forms::StepOver([] { forms::Raise(forms::ErrOverflow); }));
+    QVERIFY_THROWS_NO_EXCEPTION(forms::StepOver([] { forms::Raise(picpopup::ErrOverflow); }));
     QVERIFY_THROWS_EXCEPTION(std::logic_error, forms::StepOver([] { throw std::logic_error("bug"); }));
 }
 
@@ -153,8 +157,8 @@ void TestForms::loadCopiesCurrentPropertiesInvisible()
     auto& a = f.ui().Labels;
     a(0).setCaption(QStringLiteral("changed"));
     a(0).setTag(QStringLiteral("tag"));
-    a(0).setBackColor(forms::RGB(1, 2, 3));
-    a(0).setForeColor(forms::sys::Highlight);
+    a(0).setBackColor(picpopup::RGB(1, 2, 3));
+    a(0).setForeColor(picpopup::sys::Highlight);
     a(0).setBackStyle(forms::Label::Transparent);
     a(0).setAutoSize(true);
     a(0).setLeft(45);
@@ -164,8 +168,8 @@ void TestForms::loadCopiesCurrentPropertiesInvisible()
     QVERIFY(!copy.Visible());
     QCOMPARE(copy.Caption(), QStringLiteral("changed"));
     QCOMPARE(copy.Tag(), QStringLiteral("tag"));
-    QCOMPARE(copy.BackColor(), forms::RGB(1, 2, 3));
-    QCOMPARE(copy.ForeColor(), forms::sys::Highlight);
+    QCOMPARE(copy.BackColor(), picpopup::RGB(1, 2, 3));
+    QCOMPARE(copy.ForeColor(), picpopup::sys::Highlight);
     QCOMPARE(copy.BackStyle(), int16_t(forms::Label::Transparent));
     QVERIFY(copy.AutoSize());
     QCOMPARE(copy.Left(), 45.0f);
@@ -181,12 +185,12 @@ void TestForms::controlArrayErrors_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("load");
     QTest::addColumn<int>("error");
-    QTest::addRow("load existing") << 0 << true << int(forms::ErrAlreadyLoaded);
-    QTest::addRow("load negative") << -1 << true << int(forms::ErrElementMissing);
-    QTest::addRow("load past 16 bits") << 32768 << true << int(forms::ErrOverflow);
-    QTest::addRow("read missing") << 1 << false << int(forms::ErrElementMissing);
-    QTest::addRow("read negative") << -3 << false << int(forms::ErrElementMissing);
-    QTest::addRow("read past 16 bits") << 65536 << false << int(forms::ErrOverflow);
+    QTest::addRow("load existing") << 0 << true << int(picpopup::ErrAlreadyLoaded);
+    QTest::addRow("load negative") << -1 << true << int(picpopup::ErrElementMissing);
+    QTest::addRow("load past 16 bits") << 32768 << true << int(picpopup::ErrOverflow);
+    QTest::addRow("read missing") << 1 << false << int(picpopup::ErrElementMissing);
+    QTest::addRow("read negative") << -3 << false << int(picpopup::ErrElementMissing);
+    QTest::addRow("read past 16 bits") << 65536 << false << int(picpopup::ErrOverflow);
 }
 
 void TestForms::controlArrayErrors()
@@ -203,7 +207,7 @@ void TestForms::controlArrayErrors()
         else
             a(index);
         QFAIL("no error");
-    } catch (const forms::Error& e) {
+    } catch (const picpopup::Error& e) {
         QCOMPARE(e.Number(), error);
     }
     QCOMPARE(a(0).Caption(), caption);
@@ -228,8 +232,8 @@ void TestForms::formLoadsOnFirstUseAndStaysUnloaded()
         try {
             f.ui();
             QFAIL("an unloaded form loaded again");
-        } catch (const forms::Error& e) {
-            QCOMPARE(e.Number(), int(forms::ErrObjectUnloaded));
+        } catch (const picpopup::Error& e) {
+            QCOMPARE(e.Number(), int(picpopup::ErrObjectUnloaded));
         }
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
@@ -259,13 +263,13 @@ void TestForms::systemColoursResolveAtPaintTime()
     QPalette p = saved;
     p.setColor(QPalette::Active, QPalette::Highlight, QColor(10, 20, 30));
     QApplication::setPalette(p);
-    QCOMPARE(forms::ResolveColor(forms::sys::Highlight), QColor(10, 20, 30));
+    QCOMPARE(forms::ResolveColor(picpopup::sys::Highlight), QColor(10, 20, 30));
     p.setColor(QPalette::Active, QPalette::Highlight, QColor(40, 50, 60));
     QApplication::setPalette(p);
-    QCOMPARE(forms::ResolveColor(forms::SystemColor(13)), QColor(40, 50, 60));
-    QCOMPARE(forms::ResolveColor(forms::sys::ButtonFace), p.color(QPalette::Button));
-    QCOMPARE(forms::ResolveColor(forms::sys::Highlight3D), p.color(QPalette::Light));
-    QCOMPARE(forms::ResolveColor(forms::sys::ButtonShadow), p.color(QPalette::Dark));
+    QCOMPARE(forms::ResolveColor(picpopup::SystemColor(13)), QColor(40, 50, 60));
+    QCOMPARE(forms::ResolveColor(picpopup::sys::ButtonFace), p.color(QPalette::Button));
+    QCOMPARE(forms::ResolveColor(picpopup::sys::Highlight3D), p.color(QPalette::Light));
+    QCOMPARE(forms::ResolveColor(picpopup::sys::ButtonShadow), p.color(QPalette::Dark));
     QApplication::setPalette(saved);
 }
 
@@ -273,7 +277,7 @@ void TestForms::plainColoursAreRgb()
 {
     QCOMPARE(forms::ResolveColor(128), QColor(128, 0, 0));
     QCOMPARE(forms::ResolveColor(65535), QColor(255, 255, 0));
-    QCOMPARE(forms::RGB(255, 255, 0), 65535);
+    QCOMPARE(picpopup::RGB(255, 255, 0), 65535);
 }
 
 void TestForms::autoSizeFollowsCaption()
@@ -361,15 +365,15 @@ void TestForms::frameGlyphsDrawEdges()
     a(0).setBackStyle(forms::Label::Transparent);
     a(0).setAutoSize(true);
     a(0).setCaption(QStringLiteral("c"));
-    a(0).setForeColor(forms::RGB(255, 0, 0));
+    a(0).setForeColor(picpopup::RGB(255, 0, 0));
     a(0).Move(0, 0, a(0).Width(), a(0).Height());
     QCOMPARE(a(0).Width(), 285.0f);
     QCOMPARE(a(0).Height(), 285.0f);
     a.Load(1);
     a(1).setCaption(QStringLiteral("d"));
-    a(1).setForeColor(forms::RGB(0, 0, 255));
+    a(1).setForeColor(picpopup::RGB(0, 0, 255));
     a(1).setVisible(true);
-    f.setBackColor(forms::RGB(0, 255, 0));
+    f.setBackColor(picpopup::RGB(0, 255, 0));
     f.Show();
     QWidget* client = Client();
     const QImage img = client->grab().toImage();
@@ -383,9 +387,9 @@ void TestForms::frameGlyphsDrawEdges()
 
 void TestForms::pictureSizeAndLoadFailure()
 {
-    const forms::Picture icon = forms::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
+    const picpopup::Picture icon = picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
     QCOMPARE(icon->SizePixels(), QSize(16, 16));
-    QVERIFY_THROWS_EXCEPTION(forms::Error, forms::LoadPicture(QStringLiteral(":/no/such.ico")));
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, picpopup::LoadPicture(QStringLiteral(":/no/such.ico")));
 }
 
 QTEST_MAIN(TestForms)

@@ -1,11 +1,14 @@
 // Pointer input that reaches the menu's window after it was hidden: the window system still
 // delivers what was queued before the hide (a fast second click, the second half of a double
 // click), and none of it may raise an event. A double click on "Save" must not save twice.
+#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
 #include <QApplication>
 #include <QtTest>
+
+using namespace picpopup;
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
@@ -79,7 +82,7 @@ void TestHiddenInput::hiddenMenuRaisesNothing()
         break;
     }
     QCOMPARE(r.log, expected);
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     // Moves over the hidden window left the highlight where the last shown hover put it.
     QCOMPARE(m.LastMenu, Then(then) == Then::DoubleClick || Then(then) == Then::SecondClick ? 2 : 4);
 
@@ -93,10 +96,13 @@ void TestHiddenInput::hiddenMenuRaisesNothing()
 // A press on the bare surface of a hidden form does not reach its MouseDown handler either.
 void TestHiddenInput::surfaceOfHiddenFormGetsNoPress()
 {
-    struct Surface : PicPopup {
+    struct Surface : PicPopupPrivate {
+        explicit Surface(PicPopup& owner) : PicPopupPrivate(owner) {}
         int presses = 0;
         void Form_MouseDown(int16_t, int16_t, float, float) override { ++presses; }
-    } m;
+    };
+    PicPopup owner;
+    Surface m(owner);
     AddSampleRows(m);
     m.ShowMenu(3000, 1500);
     QWidget* client = sample::MenuClient(m);

@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <memory>
 
+using namespace picpopup;
+
 namespace {
 
 class Previewing : public forms::Form {

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace picpopup;
+
 using sample::CaptionOf;
 
 namespace {
@@ -112,20 +114,20 @@ void TestKeys::keys()
     QList<bool> shownAtClick;
     r.inside = [&](const QString& event, int32_t) {
         if (event == QLatin1String("Click"))
-            shownAtClick << m->Visible();
+            shownAtClick << PicPopupPrivate::get(*m).Visible();
     };
     for (const QString& key : keys.split(QLatin1Char(' ')))
         QTest::keyClick(text1, KeyNamed(key));
 
     QCOMPARE(r.log, events);
     QCOMPARE(m->LastMenu, lastMenu);
-    QCOMPARE(m->Visible(), shown);
+    QCOMPARE(PicPopupPrivate::get(*m).Visible(), shown);
     QVERIFY(!shownAtClick.contains(true));  // a click hides first, then raises Click
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     for (int row = 0; row <= 4; ++row) {
         const bool lit = row == highlight;
-        QCOMPARE(c->LBLmenu(row).BackColor(), lit ? m->BackColorOver : m->BackColor());
-        QCOMPARE(c->LBLtop(row).BackColor(), lit ? m->BackColorOver : m->BackColor());
+        QCOMPARE(c->LBLmenu(row).BackColor(), lit ? m->BackColorOver : PicPopupPrivate::get(*m).BackColor());
+        QCOMPARE(c->LBLtop(row).BackColor(), lit ? m->BackColorOver : PicPopupPrivate::get(*m).BackColor());
     }
     // The frame follows: rows 0-2 and 4 have icons, row 3 has none.
     QCOMPARE(c->LBLleftUp.Visible(), highlight >= 0 && highlight != 3);
@@ -172,7 +174,7 @@ void TestKeys::keysWithABrokenLastMenu()
     QCOMPARE(m->LastMenu, 99999);
     QTest::keyClick(Text1(), Qt::Key_Return);
     QVERIFY(r.log.isEmpty());
-    QVERIFY(m->Visible());
+    QVERIFY(PicPopupPrivate::get(*m).Visible());
     m->LastMenu = 3;
     QTest::keyClick(Text1(), Qt::Key_Down);  // goes on from a row that exists
     QCOMPARE(m->LastMenu, 4);
@@ -221,13 +223,13 @@ void TestKeys::shownInAnswerToAKey()
     } else if (how == QLatin1String("timer")) {
         QTest::keyClick(&opener, Qt::Key_X);
         QTimer::singleShot(0, &opener, [&] { m->ShowMenu(3000, 1500); });
-        QTRY_VERIFY(m->Visible());
+        QTRY_VERIFY(PicPopupPrivate::get(*m).Visible());
     } else {
         m->ShowMenu(3000, 1500);
     }
-    QVERIFY(m->Visible());
+    QVERIFY(PicPopupPrivate::get(*m).Visible());
     client = sample::MenuClient(*m);
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     if (forKeys) {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Text1()));
         QCOMPARE(m->LastMenu, 0);
@@ -242,7 +244,7 @@ void TestKeys::shownInAnswerToAKey()
         QCoreApplication::processEvents();
         QCOMPARE(m->LastMenu, 4);  // as building left it
         for (int row = 0; row <= 4; ++row)
-            QCOMPARE(c->LBLmenu(row).BackColor(), m->BackColor());
+            QCOMPARE(c->LBLmenu(row).BackColor(), PicPopupPrivate::get(*m).BackColor());
         QVERIFY(!c->LBLleftUp.Visible());
         QVERIFY(r.log.isEmpty());
     }

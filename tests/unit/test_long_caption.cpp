@@ -14,6 +14,8 @@
 
 #include <climits>
 
+using namespace picpopup;
+
 namespace {
 
 QString Repeated(const QString& unit, int size)
@@ -133,7 +135,7 @@ void TestLongCaption::captionAndWidthStayExact()
     PicPopup m;
     m.AddItem(QStringLiteral("New"));
     m.AddItem(text);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     const QString padded = QString(7, QLatin1Char(' ')) + text + QString(5, QLatin1Char(' '));
     QCOMPARE(c->LBLmenu(1).Caption(), padded);
     // The width the text engine gives the whole caption in one piece.

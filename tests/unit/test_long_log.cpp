@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QtTest>
 
+using namespace picpopup;
+
 class TestLongLog : public QObject {
     Q_OBJECT
 private slots:

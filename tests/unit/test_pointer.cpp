@@ -1,4 +1,5 @@
 // Pointer tracking through real mouse events on the menu window: highlight, frame, events.
+#include "forms/Color_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "popup_menu/PicPopup_p.h"
@@ -9,6 +10,8 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <QtTest>
+
+using namespace picpopup;
 
 using fixture::Icon;
 using sample::CaptionOf;
@@ -68,7 +71,7 @@ void TestPointer::Open()
 void TestPointer::enteringRowsRaisesOnceAndHighlights()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(1));
     QTest::mouseMove(client, CaptionOf(1) + QPoint(5, 1));  // within the row
     QTest::mouseMove(client, StripOf(1));                  // its strip
@@ -78,12 +81,12 @@ void TestPointer::enteringRowsRaisesOnceAndHighlights()
     QCOMPARE(c->LBLmenu(1).BackColor(), m->BackColorOver);
     QCOMPARE(c->LBLmenu(1).ForeColor(), m->ForeColorOver);
     QCOMPARE(c->LBLtop(1).BackColor(), m->BackColorOver);
-    QCOMPARE(c->LBLtop(1).ForeColor(), forms::sys::ButtonText);  // the strip's text colour stays
+    QCOMPARE(c->LBLtop(1).ForeColor(), picpopup::sys::ButtonText);  // the strip's text colour stays
     QTest::mouseMove(client, CaptionOf(4));
     QCOMPARE(r.log.last(), QStringLiteral("MouseMove 4 tag=exit"));
-    QCOMPARE(c->LBLmenu(1).BackColor(), m->BackColor());
-    QCOMPARE(c->LBLmenu(1).ForeColor(), m->ForeColor());
-    QCOMPARE(c->LBLtop(1).BackColor(), m->BackColor());
+    QCOMPARE(c->LBLmenu(1).BackColor(), PicPopupPrivate::get(*m).BackColor());
+    QCOMPARE(c->LBLmenu(1).ForeColor(), PicPopupPrivate::get(*m).ForeColor());
+    QCOMPARE(c->LBLtop(1).BackColor(), PicPopupPrivate::get(*m).BackColor());
     QCOMPARE(c->LBLmenu(4).BackColor(), m->BackColorOver);
     QCOMPARE(r.log.size(), 2);
 }
@@ -91,32 +94,32 @@ void TestPointer::enteringRowsRaisesOnceAndHighlights()
 void TestPointer::stateSeenInsideMouseMove()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(0));
     int lastMenuInside = -1;
-    forms::ColorValue oldRowInside = 0, newRowInside = 0;
+    picpopup::ColorValue oldRowInside = 0, newRowInside = 0;
     r.inside = [&](const QString& ev, int32_t) {
         if (ev != QLatin1String("MouseMove"))
             return;
         lastMenuInside = m->LastMenu;
         oldRowInside = c->LBLmenu(0).BackColor();
         newRowInside = c->LBLmenu(2).BackColor();
-        m->BackColorOver = forms::RGB(1, 2, 3);  // read after the event
+        m->BackColorOver = picpopup::RGB(1, 2, 3);  // read after the event
     };
     QTest::mouseMove(client, CaptionOf(2));
     QCOMPARE(lastMenuInside, 0);
-    QCOMPARE(oldRowInside, forms::sys::Highlight);
-    QCOMPARE(newRowInside, m->BackColor());
-    QCOMPARE(c->LBLmenu(2).BackColor(), forms::RGB(1, 2, 3));
+    QCOMPARE(oldRowInside, picpopup::sys::Highlight);
+    QCOMPARE(newRowInside, PicPopupPrivate::get(*m).BackColor());
+    QCOMPARE(c->LBLmenu(2).BackColor(), picpopup::RGB(1, 2, 3));
 }
 
 void TestPointer::guardOnLastRowAfterBuildingAndHide()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(4));
     QVERIFY(r.log.isEmpty());
-    QCOMPARE(c->LBLmenu(4).BackColor(), m->BackColor());
+    QCOMPARE(c->LBLmenu(4).BackColor(), PicPopupPrivate::get(*m).BackColor());
     QTest::mouseMove(client, CaptionOf(3));
     QTest::mouseMove(client, CaptionOf(4));
     QCOMPARE(r.log, (QStringList{"MouseMove 3 tag=", "MouseMove 4 tag=exit"}));
@@ -150,7 +153,7 @@ void TestPointer::frameFollowsIcon()
     QFETCH(bool, frame);
     QFETCH(float, top);
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(row == 1 ? 0 : 1));  // enter another row first
     QTest::mouseMove(client, CaptionOf(row));
     QCOMPARE(c->LBLleftUp.Visible(), frame);
@@ -163,11 +166,11 @@ void TestPointer::frameFollowsIcon()
         QTRY_VERIFY(client->isVisible());
         const QImage img = client->grab().toImage();
         const int y = int(top / 15);
-        QCOMPARE(img.pixelColor(8, y).rgb(), forms::ResolveColor(forms::sys::Highlight3D).rgb());
-        QCOMPARE(img.pixelColor(0, y + 8).rgb(), forms::ResolveColor(forms::sys::Highlight3D).rgb());
-        QCOMPARE(img.pixelColor(8, y + 18).rgb(), forms::ResolveColor(forms::sys::ButtonShadow).rgb());
-        QCOMPARE(img.pixelColor(18, y + 8).rgb(), forms::ResolveColor(forms::sys::ButtonShadow).rgb());
-        QCOMPARE(img.pixelColor(30, y + 2).rgb(), forms::ResolveColor(forms::sys::Highlight).rgb());  // the band
+        QCOMPARE(img.pixelColor(8, y).rgb(), forms::ResolveColor(picpopup::sys::Highlight3D).rgb());
+        QCOMPARE(img.pixelColor(0, y + 8).rgb(), forms::ResolveColor(picpopup::sys::Highlight3D).rgb());
+        QCOMPARE(img.pixelColor(8, y + 18).rgb(), forms::ResolveColor(picpopup::sys::ButtonShadow).rgb());
+        QCOMPARE(img.pixelColor(18, y + 8).rgb(), forms::ResolveColor(picpopup::sys::ButtonShadow).rgb());
+        QCOMPARE(img.pixelColor(30, y + 2).rgb(), forms::ResolveColor(picpopup::sys::Highlight).rgb());  // the band
     }
 }
 
@@ -199,18 +202,18 @@ void TestPointer::pressReleaseClickOrder()
     QCOMPARE(m->LastMenu, lastMenu);  // a press changes nothing
     QTest::mouseRelease(client, Qt::LeftButton, {}, where);
     QCOMPARE(r.log, expected);
-    QCOMPARE(m->Visible(), expected.isEmpty());
+    QCOMPARE(PicPopupPrivate::get(*m).Visible(), expected.isEmpty());
 }
 
 void TestPointer::clickHidesKeepingHighlight()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(1));
     bool hiddenInsideClick = false;
     r.inside = [&](const QString& ev, int32_t) {
         if (ev == QLatin1String("Click"))
-            hiddenInsideClick = !m->Visible();
+            hiddenInsideClick = !PicPopupPrivate::get(*m).Visible();
     };
     QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(1));
     QVERIFY(hiddenInsideClick);
@@ -232,13 +235,13 @@ void TestPointer::otherButtonsMakeNoClick()
     QTest::mouseClick(client, Qt::MiddleButton, Qt::AltModifier, CaptionOf(0));
     QCOMPARE(r.log, (QStringList{"MouseDown 0 tag= button=2 shift=3", "MouseUp 0 tag= button=2 shift=3",
                                  "MouseDown 0 tag= button=4 shift=4", "MouseUp 0 tag= button=4 shift=4"}));
-    QVERIFY(m->Visible());
+    QVERIFY(PicPopupPrivate::get(*m).Visible());
 }
 
 void TestPointer::tagIsACopy()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(3));
     QTest::mouseMove(client, CaptionOf(4));  // the receiver overwrites its Tag
     QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(4));
@@ -249,7 +252,7 @@ void TestPointer::tagIsACopy()
 void TestPointer::movesOffRowsKeepHighlight()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     QTest::mouseMove(client, CaptionOf(2));
     for (QPoint p : {QPoint(40, 80), QPoint(18, 19 * 2 + 10), QPoint(-5, -5)})
         QTest::mouseMove(client, p);
@@ -291,13 +294,13 @@ void TestPointer::hoverRepaintsOnlyTheChangedRows()
 void TestPointer::receiverThatHidesDuringMouseMove()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     r.inside = [&](const QString& ev, int32_t) {
         if (ev == QLatin1String("MouseMove"))
             m->HideMenu();
     };
     QTest::mouseMove(client, CaptionOf(1));
-    QVERIFY(!m->Visible());
+    QVERIFY(!PicPopupPrivate::get(*m).Visible());
     QCOMPARE(m->LastMenu, 1);
     QCOMPARE(c->LBLmenu(1).BackColor(), m->BackColorOver);
     QVERIFY(!client->window()->isActiveWindow());
@@ -312,7 +315,7 @@ void TestPointer::receiverThatDestroysDuringMouseMove()
     };
     QTest::mouseMove(client, CaptionOf(1));
     QCOMPARE(r.log, QStringList{"MouseMove 1 tag="});
-    QVERIFY(!m->IsLoaded());
+    QVERIFY(!PicPopupPrivate::get(*m).IsLoaded());
     QCOMPARE(m->LastMenu, 4);
 }
 
@@ -320,14 +323,14 @@ void TestPointer::receiverThatDestroysDuringMouseMove()
 void TestPointer::receiverThatBreaksLastMenuDuringMouseMove()
 {
     Open();
-    auto* c = forms::LoadedControls(*m);
+    auto* c = PicPopupPrivate::LoadedControls(*m);
     r.inside = [&](const QString& ev, int32_t) {
         if (ev == QLatin1String("MouseMove"))
             m->LastMenu = -1;
     };
     QTest::mouseMove(client, CaptionOf(1));
     QCOMPARE(m->LastMenu, -1);
-    QCOMPARE(c->LBLmenu(1).BackColor(), m->BackColor());
+    QCOMPARE(c->LBLmenu(1).BackColor(), PicPopupPrivate::get(*m).BackColor());
     r.inside = nullptr;
     m->LastMenu = 0;
     QTest::mouseMove(client, CaptionOf(2));

@@ -1,5 +1,6 @@
 // The menu's window as a popup: band changes on the live native window, a press and click that
 // survive ShowOn inside any of their events, and the layer's own focus loss.
+#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
@@ -12,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+
+using namespace picpopup;
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
@@ -75,7 +78,7 @@ void TestPopupWindow::clickSurvivesShowOnInsideEvents()
     QCOMPARE(r.log, (QStringList{"MouseMove 1 tag=", "MouseDown 1 tag= button=1 shift=0",
                                  "MouseUp 1 tag= button=1 shift=0", "Click 1 tag="}));
     // A ShowOn of the menu's own window inside Click shows it again; otherwise the click hid it.
-    QCOMPARE(m.Visible(), event == QLatin1String("Click") && !onOther);
+    QCOMPARE(PicPopupPrivate::get(m).Visible(), event == QLatin1String("Click") && !onOther);
     QCOMPARE(m.hWnd(), menuHandle);
     QCOMPARE(static_cast<int32_t>(menu->winId()), menuHandle);
     QCOMPARE(menu->windowHandle(), menuNative);
@@ -117,13 +120,13 @@ void TestPopupWindow::layersFocusLossHidesQuietly()
     m.ShowMenu(600, 600);
     auto* w = static_cast<forms::FormWindow*>(sample::MenuTopLevel(m));
     w->LoseFocus();
-    QVERIFY(m.Visible());
+    QVERIFY(PicPopupPrivate::get(m).Visible());
     QTest::mouseMove(sample::MenuClient(m), QPoint(-2, 30));
     QTest::mouseMove(sample::MenuClient(m), CaptionOf(2));
     QTRY_VERIFY(w->isActiveWindow());
     r.log.clear();
     w->LoseFocus();
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     QVERIFY2(r.log.isEmpty(), qPrintable(r.log.join(", ")));
     QCOMPARE(m.LastMenu, 2);  // a quiet hide keeps the highlight
     m.DestroyMenu();

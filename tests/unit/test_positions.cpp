@@ -1,6 +1,7 @@
 // Window positions are limited to what X11 represents (16-bit signed pixels): a position past
 // that range is clamped, so the window is where Left and Top say and, placed off the screen,
 // stays off it, instead of wrapping around onto the screen.
+#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+
+using namespace picpopup;
 
 class TestPositions : public QObject {
     Q_OBJECT
@@ -49,8 +52,8 @@ void TestPositions::showMenuClampsToTheWindowSystem()
     QWidget* w = sample::MenuTopLevel(m);
     QVERIFY(w);
     QCOMPARE(w->geometry().topLeft(), pixels);
-    QCOMPARE(m.Left(), float(pixels.x() * 15));
-    QCOMPARE(m.Top(), float(pixels.y() * 15));
+    QCOMPARE(PicPopupPrivate::get(m).Left(), float(pixels.x() * 15));
+    QCOMPARE(PicPopupPrivate::get(m).Top(), float(pixels.y() * 15));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(screen.intersects(w->geometry()), onScreen);
 }
@@ -60,10 +63,10 @@ void TestPositions::notANumberPlacesAtZero()
     PicPopup m;
     fixture::AddSampleRows(m);
     m.ShowMenu(1500, 1500);
-    m.setLeft(std::nanf(""));
-    m.setTop(std::nanf(""));
-    QCOMPARE(m.Left(), 0.0f);
-    QCOMPARE(m.Top(), 0.0f);
+    PicPopupPrivate::get(m).setLeft(std::nanf(""));
+    PicPopupPrivate::get(m).setTop(std::nanf(""));
+    QCOMPARE(PicPopupPrivate::get(m).Left(), 0.0f);
+    QCOMPARE(PicPopupPrivate::get(m).Top(), 0.0f);
 }
 
 QTEST_MAIN(TestPositions)

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace picpopup;
+
 using fixture::AddSampleRows;
 using sample::CaptionOf;
 
@@ -85,10 +87,10 @@ void TestQtApi::iconOverloadsFillTheCell()
         m.AddItem(QStringLiteral("Row"), source.isNull() ? QIcon() : QIcon(source), QStringLiteral("k"));
     else
         m.AddItem(QStringLiteral("Row"), source, QStringLiteral("k"));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QVERIFY(c);
     QCOMPARE(c->LBLmenu(0).Tag(), QStringLiteral("k"));
-    const forms::Picture& pic = c->IMenu(0).GetPicture();
+    const picpopup::Picture& pic = c->IMenu(0).GetPicture();
     QCOMPARE(bool(pic), hasIcon);
     QCOMPARE(c->LBLmenu(0).Left(), hasIcon ? 300.0f : 0.0f);
     if (!hasIcon)
@@ -104,14 +106,14 @@ void TestQtApi::setItemWithQtIconsChangesTheRow()
 {
     PicPopup m;
     m.AddItem(QStringLiteral("Plain"));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     m.SetItem(0, QStringLiteral("Now with icon"), Filled(16, 16));
     QVERIFY(c->IMenu(0).GetPicture());
     QCOMPARE(c->LBLmenu(0).Left(), 300.0f);
     m.SetItem(0, QStringLiteral("And without"), QIcon());
     QVERIFY(!c->IMenu(0).GetPicture());
     QCOMPARE(c->LBLmenu(0).Left(), 0.0f);
-    QVERIFY_THROWS_EXCEPTION(forms::Error, m.SetItem(7, QStringLiteral("none"), QIcon(Filled(16, 16))));
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, m.SetItem(7, QStringLiteral("none"), QIcon(Filled(16, 16))));
 }
 
 void TestQtApi::showMenuAtAGlobalPoint_data()
@@ -134,11 +136,11 @@ void TestQtApi::showMenuAtAGlobalPoint()
     byPoint.ShowMenu(pos);
     byTwips.ShowMenu(int32_t(pos.x() * forms::Screen::TwipsPerPixelX()),
                      int32_t(pos.y() * forms::Screen::TwipsPerPixelY()));
-    QVERIFY(byPoint.Visible());
-    QCOMPARE(byPoint.Left(), byTwips.Left());
-    QCOMPARE(byPoint.Top(), byTwips.Top());
-    QCOMPARE(byPoint.Left(), pos.x() * forms::Screen::TwipsPerPixelX());
-    QCOMPARE(byPoint.Top(), pos.y() * forms::Screen::TwipsPerPixelY());
+    QVERIFY(PicPopupPrivate::get(byPoint).Visible());
+    QCOMPARE(PicPopupPrivate::get(byPoint).Left(), PicPopupPrivate::get(byTwips).Left());
+    QCOMPARE(PicPopupPrivate::get(byPoint).Top(), PicPopupPrivate::get(byTwips).Top());
+    QCOMPARE(PicPopupPrivate::get(byPoint).Left(), pos.x() * forms::Screen::TwipsPerPixelX());
+    QCOMPARE(PicPopupPrivate::get(byPoint).Top(), pos.y() * forms::Screen::TwipsPerPixelY());
 }
 
 // Direct connections run inside the event: the click's slot sees the menu already hidden.
@@ -154,7 +156,7 @@ void TestQtApi::signalsArriveInsideTheEvent()
     QSignalSpy ups(&events, &PicPopupSignals::mouseUp);
     QSignalSpy closed(&events, &PicPopupSignals::closed);
     bool hiddenInSlot = false;
-    connect(&events, &PicPopupSignals::clicked, this, [&] { hiddenInSlot = !m.Visible(); });
+    connect(&events, &PicPopupSignals::clicked, this, [&] { hiddenInSlot = !PicPopupPrivate::get(m).Visible(); });
 
     m.ShowMenu(3000, 1500);
     QWidget* client = sample::MenuClient(m);
@@ -198,7 +200,7 @@ void TestQtApi::slotMayUnbindAndDeleteTheAdapter()
     QCOMPARE(clicks, 1);
     m.ShowMenu(3000, 1500);  // the menu carries on without a receiver
     m.HideMenu();
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
 }
 
 void TestQtApi::slotMayDestroyTheMenu()
@@ -212,8 +214,8 @@ void TestQtApi::slotMayDestroyTheMenu()
     QWidget* client = sample::MenuClient(*m);
     QVERIFY(client);
     QTest::mouseClick(client, Qt::LeftButton, {}, CaptionOf(0));
-    QVERIFY(m->WasUnloaded());
-    QVERIFY_THROWS_EXCEPTION(forms::Error, m->ShowMenu(0, 0));
+    QVERIFY(PicPopupPrivate::get(*m).WasUnloaded());
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, m->ShowMenu(0, 0));
 }
 
 void TestQtApi::hiddenOnEveryHide_data()
@@ -249,7 +251,7 @@ void TestQtApi::hiddenOnEveryHide()
     int lastMenuInHidden = -1;
     connect(&events, &PicPopupSignals::hidden, this, [&] {
         seen << QStringLiteral("hidden");
-        shownInHidden = m->IsLoaded() && m->Visible();
+        shownInHidden = PicPopupPrivate::get(*m).IsLoaded() && PicPopupPrivate::get(*m).Visible();
         lastMenuInHidden = m->LastMenu;
     });
     connect(&events, &PicPopupSignals::clicked, this, [&] { seen << QStringLiteral("clicked"); });
@@ -277,7 +279,7 @@ void TestQtApi::hiddenOnEveryHide()
             other.resize(50, 50);
             other.show();
             other.activateWindow();
-            QTRY_VERIFY(!m->Visible());
+            QTRY_VERIFY(!PicPopupPrivate::get(*m).Visible());
         } else if (step == QLatin1String("close")) {
             client->window()->close();
         } else if (step == QLatin1String("DestroyMenu")) {

@@ -1,5 +1,6 @@
 // Closing and quitting a program that has a menu: a close the program asks for (close(),
 // QCoreApplication::quit()) is honoured, one from the window manager keeps its effect.
+#include "popup_menu/PicPopup_p.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
 #include "QuitCase.h"
@@ -12,6 +13,8 @@
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
+
+using namespace picpopup;
 
 class TestQuit : public QObject {
     Q_OBJECT
@@ -72,8 +75,8 @@ void TestQuit::closeRequests()
         QTRY_VERIFY(client->window()->isActiveWindow());
     }
     QCOMPARE(request(client->window()), !spontaneous);
-    QVERIFY(!m.Visible());
-    QVERIFY(m.IsLoaded());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
+    QVERIFY(PicPopupPrivate::get(m).IsLoaded());
     QCOMPARE(hidden.count(), 1);
     QCOMPARE(closed.count(), 0);
     m.DestroyMenu();

@@ -1,10 +1,12 @@
 // Building rows and separators: geometry, texts, counters and the failure rules of AddItem.
 #include "MenuFixture.h"
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
+
+using namespace picpopup;
 
 using fixture::AddSampleRows;
 using fixture::Icon;
@@ -36,15 +38,15 @@ void TestRows::newInstanceHasDefaultsAndNoWindow()
     PicPopup m;
     QCOMPARE(m.LastMenu, 0);
     QCOMPARE(m.NbSpaceAfterCaption, 5);
-    QCOMPARE(m.ForeColorOver, forms::ColorValue(0x8000000E));
-    QCOMPARE(m.BackColorOver, forms::ColorValue(0x8000000D));
+    QCOMPARE(m.ForeColorOver, picpopup::ColorValue(0x8000000E));
+    QCOMPARE(m.BackColorOver, picpopup::ColorValue(0x8000000D));
     const auto s = PicPopupPrivate::Inspect(m);
     QCOMPARE(s.MaxWidth, 90);
     QCOMPARE(s.NextTop, 0);
     QCOMPARE(s.NbItem, 0);
     QCOMPARE(s.NbSeparator, 0);
-    QVERIFY(!m.IsLoaded());
-    QVERIFY(forms::LoadedControls(m) == nullptr);
+    QVERIFY(!PicPopupPrivate::get(m).IsLoaded());
+    QVERIFY(PicPopupPrivate::LoadedControls(m) == nullptr);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -67,7 +69,7 @@ void TestRows::sampleMenuGeometry()
     QFETCH(float, left);
     PicPopup m;
     AddSampleRows(m);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QVERIFY(c);
     QCOMPARE(c->LBLtop(row).Top(), bandTop);
     QCOMPARE(c->LBLmenu(row).Top(), bandTop + 60);
@@ -92,7 +94,7 @@ void TestRows::sampleMenuTexts()
 {
     PicPopup m;
     AddSampleRows(m);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QCOMPARE(c->LBLmenu(0).Caption(), QStringLiteral(" New     "));
     QCOMPARE(c->LBLmenu(1).Caption(), QStringLiteral(" Open ...     "));
     QCOMPARE(c->LBLmenu(3).Caption(), QStringLiteral("       Save as ...     "));
@@ -114,15 +116,15 @@ void TestRows::sampleMenuCounters()
     QCOMPARE(s.NbItem, 5);
     QCOMPARE(s.NbSeparator, 1);
     QCOMPARE(m.LastMenu, 4);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QCOMPARE(c->LBLmenu.UBound(), int16_t(4));
     QCOMPARE(c->IMenu.UBound(), int16_t(4));
     QCOMPARE(c->LBLtop.UBound(), int16_t(4));
     QCOMPARE(c->LineUP.UBound(), int16_t(0));
     QCOMPARE(c->LineDown.UBound(), int16_t(0));
     // Building never shows the window.
-    QVERIFY(m.IsLoaded());
-    QVERIFY(!m.Visible());
+    QVERIFY(PicPopupPrivate::get(m).IsLoaded());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
 }
 
 void TestRows::separatorBeforeAnyRow()
@@ -130,7 +132,7 @@ void TestRows::separatorBeforeAnyRow()
     PicPopup m;
     m.LastMenu = 0;
     m.AddItem(QStringLiteral("-"), Icon('a'), QStringLiteral("ignored"));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QCOMPARE(c->LineUP(0).Y1(), 60.0f);
     QCOMPARE(c->LineDown(0).Y1(), 75.0f);
     QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 0);
@@ -162,7 +164,7 @@ void TestRows::captionsThatAreNotSeparators()
     QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, 1);
     QCOMPARE(PicPopupPrivate::Inspect(m).NbSeparator, 0);
     QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, 285);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QCOMPARE(c->LBLmenu(0).Caption(), QStringLiteral("       ") + caption + QStringLiteral("     "));
     QCOMPARE(c->LBLmenu(0).Tag(), QString());
     QCOMPARE(c->LBLmenu(0).Left(), 0.0f);
@@ -173,7 +175,7 @@ void TestRows::maxWidthOnlyGrows()
 {
     PicPopup m;
     m.AddItem(QStringLiteral("A rather long caption for a menu row"));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     const int32_t wide = PicPopupPrivate::Inspect(m).MaxWidth;
     QCOMPARE(wide, int32_t(c->LBLmenu(0).Width()));
     m.AddItem(QStringLiteral("Short"));
@@ -192,7 +194,7 @@ void TestRows::setItemMovesRowBetweenIconAndNoIcon()
 {
     PicPopup m;
     AddSampleRows(m);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     m.SetItem(3, QStringLiteral("Save as ..."), Icon('c'), QStringLiteral("ignored key"));
     QCOMPARE(c->LBLmenu(3).Left(), 300.0f);
     QCOMPARE(c->LBLtop(3).Left(), 300.0f);
@@ -216,7 +218,7 @@ void TestRows::spacesSetting()
     m.AddItem(QStringLiteral("A"), Icon('a'));
     m.NbSpaceAfterCaption = 2;
     m.AddItem(QStringLiteral("B"));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QCOMPARE(c->LBLmenu(0).Caption(), QStringLiteral(" A"));
     QCOMPARE(c->LBLmenu(1).Caption(), QStringLiteral("       B  "));
 }
@@ -226,7 +228,7 @@ void TestRows::negativeSpacesInsideAddItem()
 {
     PicPopup m;
     m.AddItem(QStringLiteral("Good"));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     const QString modelText = c->LBLmenu(0).Caption();
     const int32_t width = PicPopupPrivate::Inspect(m).MaxWidth;
     m.NbSpaceAfterCaption = -1;
@@ -246,7 +248,7 @@ void TestRows::negativeSpacesInsideAddItem()
     PicPopup fresh;
     fresh.NbSpaceAfterCaption = -5;
     fresh.AddItem(QStringLiteral("X"));
-    auto* f = forms::LoadedControls(fresh);
+    auto* f = PicPopupPrivate::LoadedControls(fresh);
     QCOMPARE(f->LBLmenu(0).Left(), 300.0f);
     QVERIFY(!f->LBLmenu(0).Caption().contains(QLatin1Char('X')));
     QCOMPARE(PicPopupPrivate::Inspect(fresh).NbItem, 1);
@@ -258,11 +260,11 @@ void TestRows::setItemFailures_data()
     QTest::addColumn<int>("spaces");
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("pictureChanged");
-    QTest::addRow("missing row") << 7 << 5 << int(forms::ErrElementMissing) << false;
-    QTest::addRow("negative index") << -1 << 5 << int(forms::ErrElementMissing) << false;
-    QTest::addRow("above 16 bits") << 40000 << 5 << int(forms::ErrOverflow) << false;
-    QTest::addRow("below 16 bits") << -40000 << 5 << int(forms::ErrOverflow) << false;
-    QTest::addRow("negative spaces") << 1 << -1 << int(forms::ErrInvalidCall) << true;
+    QTest::addRow("missing row") << 7 << 5 << int(picpopup::ErrElementMissing) << false;
+    QTest::addRow("negative index") << -1 << 5 << int(picpopup::ErrElementMissing) << false;
+    QTest::addRow("above 16 bits") << 40000 << 5 << int(picpopup::ErrOverflow) << false;
+    QTest::addRow("below 16 bits") << -40000 << 5 << int(picpopup::ErrOverflow) << false;
+    QTest::addRow("negative spaces") << 1 << -1 << int(picpopup::ErrInvalidCall) << true;
 }
 
 void TestRows::setItemFailures()
@@ -273,15 +275,15 @@ void TestRows::setItemFailures()
     QFETCH(bool, pictureChanged);
     PicPopup m;
     AddSampleRows(m);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     const auto before = PicPopupPrivate::Inspect(m);
     const QString text = c->LBLmenu(1).Caption();
     m.NbSpaceAfterCaption = spaces;
-    const forms::Picture icon = Icon('d');
+    const picpopup::Picture icon = Icon('d');
     try {
         m.SetItem(index, QStringLiteral("A caption much wider than any row so far"), icon);
         QFAIL("SetItem did not fail");
-    } catch (const forms::Error& e) {
+    } catch (const picpopup::Error& e) {
         QCOMPARE(e.Number(), error);
     }
     QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, before.MaxWidth);
@@ -302,7 +304,7 @@ void TestRows::rowsAfterShowDoNotResize()
     QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, width);
     m.AddItem(QStringLiteral("Another wide caption, this time with an icon"), Icon('a'));
     QCOMPARE(PicPopupPrivate::Inspect(m).MaxWidth, width + 300);
-    QVERIFY(!forms::LoadedControls(m)->LBLmenu(6).AutoSize());
+    QVERIFY(!PicPopupPrivate::LoadedControls(m)->LBLmenu(6).AutoSize());
 }
 
 // Past 32767 entries of one kind no control is created, while the counters go on.
@@ -312,7 +314,7 @@ void TestRows::beyondSixteenBitIndexes()
     m.NbSpaceAfterCaption = 0;
     for (int i = 0; i < 32768; ++i)
         m.AddItem(QString());
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QCOMPARE(c->LBLmenu.UBound(), int16_t(32767));
     QCOMPARE(m.LastMenu, 32767);
     m.AddItem(QStringLiteral("one too many"));
@@ -330,10 +332,10 @@ void TestRows::destroyMenuKeepsVariables()
     fixture::Recorder events;
     m.BindEvents(&events);
     m.ShowMenu(1500, 1500);
-    QVERIFY(m.Visible());
+    QVERIFY(PicPopupPrivate::get(m).Visible());
     const auto before = PicPopupPrivate::Inspect(m);
     m.DestroyMenu();
-    QVERIFY(!m.IsLoaded());
+    QVERIFY(!PicPopupPrivate::get(m).IsLoaded());
     QVERIFY(events.log.isEmpty());
     QCOMPARE(PicPopupPrivate::Inspect(m).NbItem, before.NbItem);
     QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, before.NextTop);

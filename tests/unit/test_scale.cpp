@@ -6,10 +6,11 @@
 // A scale factor is fixed when the application starts, so each row of the table runs this same
 // program again with QT_SCALE_FACTOR set, in a child process that does the checks on the
 // window's backing store (what the window system would show) and reports through its exit code.
+#include "forms/Color_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <qpa/qplatformcursor.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
+
+using namespace picpopup;
 
 using fixture::AddSampleRows;
 using sample::CaptionOf;
@@ -44,7 +47,7 @@ struct PaintCounter : QObject {
 // window system fills and clips rectangles.
 int Device(int logical, qreal scale) { return static_cast<int>(std::floor(logical * scale + 0.5)); }
 
-QRgb Colour(forms::ColorValue v) { return forms::ResolveColor(v).rgb(); }
+QRgb Colour(picpopup::ColorValue v) { return forms::ResolveColor(v).rgb(); }
 
 // The number of pixels of `colour` from `from` on in the direction `step`.
 int Run(const QImage& image, QPoint from, QPoint step, QRgb colour)
@@ -153,8 +156,8 @@ void TestAtScale::linesAndFramesAreAsThickAsTheScale()
                 && image.pixel(Device(3, s) + 2, Device(3, s) + 2) != 0);
     QCOMPARE(image.size(), QSize(Device(top->width(), s), Device(top->height(), s)));
 
-    const QRgb light = Colour(forms::sys::Light3D), hilight = Colour(forms::sys::Highlight3D);
-    const QRgb shadow = Colour(forms::sys::ButtonShadow), dark = Colour(forms::sys::DarkShadow3D);
+    const QRgb light = Colour(picpopup::sys::Light3D), hilight = Colour(picpopup::sys::Highlight3D);
+    const QRgb shadow = Colour(picpopup::sys::ButtonShadow), dark = Colour(picpopup::sys::DarkShadow3D);
     QVERIFY(light != hilight && shadow != dark && hilight != shadow);
 
     // The window's frame: two edges on each side, each t device pixels thick.
@@ -182,7 +185,7 @@ void TestAtScale::linesAndFramesAreAsThickAsTheScale()
 
     // The raised frame around row 2's icon: light top and left edge, dark bottom and right one.
     const QPoint origin = client->mapTo(top, QPoint(0, 0));
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QVERIFY(c && c->LBLleftUp.Visible() && c->LBLrightDown.Visible());
     const QRect cell = c->LBLleftUp.PixelRect().translated(origin);
     QCOMPARE(c->LBLrightDown.PixelRect().translated(origin), cell);
@@ -279,7 +282,7 @@ void TestAtScale::rowIconsAreDrawnFromTheImageOfTheirDevicePixels()
     QImage image;
     QTRY_VERIFY(!(image = static_cast<QImage*>(top->backingStore()->paintDevice())->copy()).isNull()
                 && image.pixel(Device(3, s) + 2, Device(3, s) + 2) != 0);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     const QPoint origin = client->mapTo(top, QPoint(0, 0));
     const struct {
         int row;

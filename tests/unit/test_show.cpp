@@ -2,7 +2,7 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include "forms/Accessibility_p.h"
 #include "forms/NativeWindow_p.h"
 #include "popup_menu/PicPopup_p.h"
@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+
+using namespace picpopup;
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
@@ -68,14 +70,14 @@ void TestShow::sizesTheWindowToItsRows()
     AddSampleRows(m);
     m.ShowMenu(1500, 1500);
     const int32_t maxWidth = PicPopupPrivate::Inspect(m).MaxWidth;
-    QCOMPARE(m.Height(), 1665.0f);
-    QCOMPARE(m.Width(), float(maxWidth + 90));
+    QCOMPARE(PicPopupPrivate::get(m).Height(), 1665.0f);
+    QCOMPARE(PicPopupPrivate::get(m).Width(), float(maxWidth + 90));
     QWidget* w = MenuWindow(m);
     QVERIFY(w);
     QCOMPARE(w->size(), QSize((maxWidth + 90) / 15, 111));
     QCOMPARE(w->pos(), QPoint(100, 100));
     QVERIFY(w->isVisible());
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     for (int i = 0; i <= 4; ++i) {
         QVERIFY(!c->LBLmenu(i).AutoSize());
         QCOMPARE(c->LBLmenu(i).Width(), float(maxWidth));
@@ -90,16 +92,16 @@ void TestShow::emptyMenuStillTreatsElementZero()
 {
     PicPopup m;
     m.ShowMenu(0, 0);
-    QCOMPARE(m.Height(), 90.0f);
-    QCOMPARE(m.Width(), 180.0f);
-    auto* c = forms::LoadedControls(m);
+    QCOMPARE(PicPopupPrivate::get(m).Height(), 90.0f);
+    QCOMPARE(PicPopupPrivate::get(m).Width(), 180.0f);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     QVERIFY(!c->LBLmenu(0).AutoSize());
     QCOMPARE(c->LBLmenu(0).Width(), 90.0f);
     QCOMPARE(c->LBLmenu(0).Height(), 225.0f);
     QCOMPARE(c->LBLtop(0).Width(), 90.0f);
     // The invisible template lines are stretched all the same.
-    QCOMPARE(c->LineUP(0).X2(), m.ScaleWidth() - 30);
-    QCOMPARE(c->LineDown(0).X2(), m.ScaleWidth() - 30);
+    QCOMPARE(c->LineUP(0).X2(), PicPopupPrivate::get(m).ScaleWidth() - 30);
+    QCOMPARE(c->LineDown(0).X2(), PicPopupPrivate::get(m).ScaleWidth() - 30);
     m.DestroyMenu();
 }
 
@@ -110,8 +112,8 @@ void TestShow::placesAtCursorIgnoringTop()
     QCursor::setPos(100, 200);
     QTRY_COMPARE(QCursor::pos(), QPoint(100, 200));
     m.ShowMenu(-1, 500);
-    QCOMPARE(m.Left(), 1500.0f);
-    QCOMPARE(m.Top(), 3000.0f);
+    QCOMPARE(PicPopupPrivate::get(m).Left(), 1500.0f);
+    QCOMPARE(PicPopupPrivate::get(m).Top(), 3000.0f);
     QCOMPARE(MenuWindow(m)->pos(), QPoint(100, 200));
     // Called without arguments it opens at the cursor too.
     m.HideMenu();
@@ -167,9 +169,9 @@ void TestShow::separatorsFollowClientWidth()
     AddSampleRows(m);
     m.AddItem(QStringLiteral("-"));
     m.ShowMenu(0, 0);
-    auto* c = forms::LoadedControls(m);
-    const float right = m.ScaleWidth() - 30;
-    QCOMPARE(m.ScaleWidth(), m.Width() - 90);
+    auto* c = PicPopupPrivate::LoadedControls(m);
+    const float right = PicPopupPrivate::get(m).ScaleWidth() - 30;
+    QCOMPARE(PicPopupPrivate::get(m).ScaleWidth(), PicPopupPrivate::get(m).Width() - 90);
     for (int j = 0; j <= 1; ++j) {
         QCOMPARE(c->LineUP(j).X2(), right);
         QCOMPARE(c->LineDown(j).X2(), right);
@@ -184,13 +186,13 @@ void TestShow::noResizeWhenSizeUnchanged()
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(0, 0);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     c->LineUP(0).setX2(100);  // a Resize would stretch it again
     m.ShowMenu(600, 600);
     QCOMPARE(c->LineUP(0).X2(), 100.0f);
     m.AddItem(QStringLiteral("Another row"));
     m.ShowMenu(600, 600);  // taller now: Resize runs
-    QCOMPARE(c->LineUP(0).X2(), m.ScaleWidth() - 30);
+    QCOMPARE(c->LineUP(0).X2(), PicPopupPrivate::get(m).ScaleWidth() - 30);
     m.DestroyMenu();
 }
 
@@ -200,7 +202,7 @@ void TestShow::hideMenuResetsAndRaisesClosedEachTime()
     AddSampleRows(m);
     Recorder r;
     m.BindEvents(&r);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     m.LastMenu = 1;
     c->LBLmenu(1).setBackColor(m.BackColorOver);
     c->LBLmenu(1).setForeColor(m.ForeColorOver);
@@ -210,16 +212,16 @@ void TestShow::hideMenuResetsAndRaisesClosedEachTime()
     bool hiddenInsideClosed = false;
     int lastMenuInsideClosed = -1;
     r.inside = [&](const QString&, int32_t) {
-        hiddenInsideClosed = !m.Visible();
+        hiddenInsideClosed = !PicPopupPrivate::get(m).Visible();
         lastMenuInsideClosed = m.LastMenu;
     };
     m.HideMenu();  // on a menu that was never shown
     QCOMPARE(r.log, QStringList{QStringLiteral("Closed")});
     QVERIFY(hiddenInsideClosed);
     QCOMPARE(lastMenuInsideClosed, 4);
-    QCOMPARE(c->LBLmenu(1).BackColor(), m.BackColor());
-    QCOMPARE(c->LBLmenu(1).ForeColor(), m.ForeColor());
-    QCOMPARE(c->LBLtop(1).BackColor(), m.BackColor());
+    QCOMPARE(c->LBLmenu(1).BackColor(), PicPopupPrivate::get(m).BackColor());
+    QCOMPARE(c->LBLmenu(1).ForeColor(), PicPopupPrivate::get(m).ForeColor());
+    QCOMPARE(c->LBLtop(1).BackColor(), PicPopupPrivate::get(m).BackColor());
     QVERIFY(!c->LBLleftUp.Visible() && !c->LBLrightDown.Visible());
     m.HideMenu();
     QCOMPARE(r.log.size(), 2);
@@ -234,8 +236,8 @@ void TestShow::hideMenuWithBadLastMenuFailsAfterHiding()
     m.BindEvents(&r);
     m.ShowMenu(0, 0);
     m.LastMenu = 99;
-    QVERIFY_THROWS_EXCEPTION(forms::Error, m.HideMenu());
-    QVERIFY(!m.Visible());
+    QVERIFY_THROWS_EXCEPTION(picpopup::Error, m.HideMenu());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     QVERIFY(r.log.isEmpty());
     QCOMPARE(m.LastMenu, 99);
     m.DestroyMenu();
@@ -246,7 +248,7 @@ void TestShow::showOnShownMenuKeepsHighlight()
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(0, 0);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     m.LastMenu = 2;
     c->LBLmenu(2).setBackColor(m.BackColorOver);
     c->LBLleftUp.setVisible(true);
@@ -285,7 +287,7 @@ void TestShow::showOnUnknownHandleDoesNothing()
     AddSampleRows(m);
     m.ShowOn(12345678, -1);
     m.ShowOn(0, -1);
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     QVERIFY(!forms::SetWindowPos(-7, forms::HWND_TOPMOST, 0, 0, 0, 0, forms::SWP_SHOWWINDOW));
     m.DestroyMenu();
 }
@@ -297,7 +299,7 @@ void TestShow::textBoxFocusLossHidesQuietly()
     Recorder r;
     m.BindEvents(&r);
     m.ShowMenu(4500, 4500);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     m.LastMenu = 1;
     c->LBLmenu(1).setBackColor(m.BackColorOver);
     QWidget* w = MenuWindow(m);
@@ -307,7 +309,7 @@ void TestShow::textBoxFocusLossHidesQuietly()
     other.resize(50, 50);
     other.show();
     other.activateWindow();
-    QTRY_VERIFY(!m.Visible());
+    QTRY_VERIFY(!PicPopupPrivate::get(m).Visible());
     QVERIFY2(r.log.isEmpty(), qPrintable(r.log.join(", ")));  // no Closed
     QCOMPARE(m.LastMenu, 1);
     QCOMPARE(c->LBLmenu(1).BackColor(), m.BackColorOver);
@@ -326,7 +328,7 @@ void TestShow::menuTallerThanTheScreen()
     QVERIFY(w->isVisible());
     const QSize screen = w->screen()->virtualSize();
     QCOMPARE(w->height(), screen.height());
-    QCOMPARE(m.Height(), float(screen.height() * 15));
+    QCOMPARE(PicPopupPrivate::get(m).Height(), float(screen.height() * 15));
     QWidget* client = w->findChild<QWidget*>();
     const QImage img = client->grab().toImage();
     QCOMPARE(img.height(), screen.height() - 6);
@@ -381,7 +383,7 @@ void TestShow::entryAddedWhileShown()
     forms::SetAccessibleEventObserver(nullptr);
     const bool separator = caption == QLatin1String("-");
     const PicPopupPrivate::Counters k = PicPopupPrivate::Inspect(m);
-    auto* c = forms::LoadedControls(m);
+    auto* c = PicPopupPrivate::LoadedControls(m);
     if (!shown) {
         QCOMPARE(w->size(), before);
         QVERIFY(created.isEmpty());
@@ -389,15 +391,15 @@ void TestShow::entryAddedWhileShown()
         return;
     }
     QCOMPARE(w->pos(), QPoint(100, 100));
-    QCOMPARE(m.Height(), float(k.NextTop + 90));
-    QCOMPARE(m.Width(), float(k.MaxWidth + 90));
+    QCOMPARE(PicPopupPrivate::get(m).Height(), float(k.NextTop + 90));
+    QCOMPARE(PicPopupPrivate::get(m).Width(), float(k.MaxWidth + 90));
     QCOMPARE(w->height(), before.height() + (separator ? 10 : 19));
     for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
         QCOMPARE(c->LBLmenu(i).Width(), float(k.MaxWidth));
         QCOMPARE(c->LBLmenu(i).Height(), 225.0f);
         QCOMPARE(c->LBLtop(i).Width(), float(k.MaxWidth));
     }
-    QCOMPARE(c->LineUP(c->LineUP.UBound()).X2(), m.ScaleWidth() - 30.0f);
+    QCOMPARE(c->LineUP(c->LineUP.UBound()).X2(), PicPopupPrivate::get(m).ScaleWidth() - 30.0f);
     // The new entry, all of it inside the window, is the reader's new child.
     QCOMPARE(created.size(), 1);
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(w);

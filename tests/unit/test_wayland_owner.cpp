@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <memory>
 
+using namespace picpopup;
+
 class TestWaylandOwner : public QObject {
     Q_OBJECT
 

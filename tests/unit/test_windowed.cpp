@@ -1,7 +1,7 @@
 // The windowed controls once their widgets are gone: one failure for every control and method.
 #include "forms/Application_p.h"
 #include "forms/CommandButton_p.h"
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include "forms/ListBox_p.h"
@@ -17,6 +17,8 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+using namespace picpopup;
 
 namespace {
 
@@ -118,8 +120,8 @@ private slots:
         try {
             Operations()[static_cast<size_t>(operation)].run(form->ui());
             QFAIL("no error");
-        } catch (const forms::Error& e) {
-            QCOMPARE(e.Number(), int(forms::ErrObjectUnloaded));
+        } catch (const picpopup::Error& e) {
+            QCOMPARE(e.Number(), int(picpopup::ErrObjectUnloaded));
         }
         form.reset();
     }

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <cstdio>
 
+using namespace picpopup;
+
 namespace {
 
 void Log(const char* menu, const char* event, int index)

@@ -2,6 +2,7 @@
 // events, so that it runs on every desktop, XWayland under Weston included (where XTest cannot
 // drive the pointer): placement, window type, the live handle after band changes, the X focus
 // on hover and back after the menu goes, and quit() with the menu shown.
+#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
@@ -26,6 +27,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+using namespace picpopup;
 
 using fixture::AddSampleRows;
 using fixture::Recorder;
@@ -262,7 +265,7 @@ void TestPopupX11::readiedBeforeFirstShow()
     {
         PicPopup m;
         AddSampleRows(m);
-        forms::FormWindow& w = forms::FormPrivate::Window(m);
+        forms::FormWindow& w = forms::FormPrivate::Window(PicPopupPrivate::get(m));
         QVERIFY(!w.testAttribute(Qt::WA_WState_Created));
         QTRY_VERIFY(w.testAttribute(Qt::WA_WState_Created));
         QVERIFY(!w.isVisible());
@@ -282,7 +285,7 @@ void TestPopupX11::readiedBeforeFirstShow()
     {
         PicPopup m;
         AddSampleRows(m);
-        forms::FormWindow& w = forms::FormPrivate::Window(m);
+        forms::FormWindow& w = forms::FormPrivate::Window(PicPopupPrivate::get(m));
         QTRY_VERIFY(w.testAttribute(Qt::WA_WState_Created));
         const QSize readied = w.backingStore()->size();
         m.SetItem(1, QStringLiteral("Open a much longer caption than any other row has ..."), nullptr);
@@ -389,7 +392,7 @@ void TestPopupX11::grabTakenOnceAnotherClientLetsGo()
     if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("2"),
                                                       QStringLiteral("1020"), QStringLiteral("click"),
                                                       QStringLiteral("1")}) == 0)
-        QTRY_VERIFY(!m.Visible());
+        QTRY_VERIFY(!PicPopupPrivate::get(m).Visible());
     m.DestroyMenu();
 }
 
@@ -476,7 +479,7 @@ void TestPopupX11::focusOnHoverAndBack()
     }
     else
         m.HideMenu();
-    QVERIFY(!m.Visible());
+    QVERIFY(!PicPopupPrivate::get(m).Visible());
     QTRY_COMPARE(x->Focus(), ownerWin);
     QTRY_COMPARE(QGuiApplication::focusWindow(), ownerWindow->windowHandle());
     m.DestroyMenu();

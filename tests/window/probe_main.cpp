@@ -28,6 +28,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace picpopup;
+
 namespace {
 
 class InputEcho : public QObject {

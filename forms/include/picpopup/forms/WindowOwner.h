@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace forms {
+namespace picpopup::forms {
 
 // What a form's window tells the form that owns it. The window knows its owner only through
 // this, so the window does not depend on the form's class.
@@ -26,4 +26,4 @@ protected:
     ~WindowOwner() = default;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 #include <picpopup/forms/FormDesign.h>
 #include <picpopup/forms/Surface.h>
 #include <picpopup/forms/WindowOwner.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace forms {
+namespace picpopup::forms {
 
 // A top-level window with controls made from a template. The object exists before its window:
 // the first use of a control or of a window property loads the window, hidden; Unload destroys
@@ -122,4 +122,4 @@ private:
     ControlSet* controls_ = nullptr;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <picpopup/forms/Color.h>
+#include <picpopup/Color.h>
 
 #include <QString>
 
-namespace forms {
+namespace picpopup::forms {
 
 enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
 enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
@@ -26,4 +26,4 @@ struct FormDesign {
     bool keyPreview = false;    // Form_KeyDown sees each key before the control with the focus
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

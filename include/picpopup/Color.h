@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
-namespace forms {
+namespace picpopup {
 
 // A colour value: RGB with red in the low byte, or 0x800000nn naming system colour nn, which is
 // looked up each time it is painted so that a palette change shows at the next repaint.
@@ -46,22 +45,18 @@ constexpr bool IsSystemColor(ColorValue v) { return (static_cast<uint32_t>(v) & 
 
 // A value names a colour if it is RGB (0x00BBGGRR) or one of the 25 system colours
 // (0x80000000..0x80000018). Every other value (0x80000019, 0x01000000, 0xFFFFFFFF, ...) names
-// none: a colour setter refuses it with ErrInvalidPropertyValue and keeps the colour it had, so
-// nothing is painted in a colour nobody chose without a word.
+// none: a colour setter refuses it with ErrInvalidPropertyValue (Error.h) and keeps the colour
+// it had, so nothing is painted in a colour nobody chose without a word.
 constexpr bool NamesColor(ColorValue v)
 {
     const auto u = static_cast<uint32_t>(v);
     return u <= 0x00FFFFFFu || (u >= 0x80000000u && u <= 0x80000018u);
 }
-// Raises ErrInvalidPropertyValue unless the value names a colour.
-void CheckColor(ColorValue v);
-
-constexpr ColorValue RGB(int r, int g, int b)
+// In parentheses, so that a function-like RGB macro defined before this header (as some platform
+// headers do) leaves the declaration alone; call it as (picpopup::RGB)(r, g, b) there.
+constexpr ColorValue(RGB)(int r, int g, int b)
 {
     return static_cast<ColorValue>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 
-// The colour to paint now, from the application palette for system colours.
-QColor ResolveColor(ColorValue v);
-
-}  // namespace forms
+}  // namespace picpopup

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace forms {
+namespace picpopup::forms {
 
 class Control;
 class Image;
@@ -51,4 +51,4 @@ public:
 // What a plain label or image is: static text named after its caption, or a graphic.
 AccessibleNode DescribeControl(const Control& control);
 
-}  // namespace forms
+}  // namespace picpopup::forms

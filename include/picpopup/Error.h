@@ -1,14 +1,16 @@
 #pragma once
 
+#include <picpopup/Global.h>
+
 #include <QString>
 #include <cstdint>
 #include <exception>
 #include <string>
 
-namespace forms {
+namespace picpopup {
 
-// The error numbers the layer raises. A failing operation throws Error; the menu's AddItem steps
-// over it and every event dispatch catches it, so it never unwinds through Qt's event loop.
+// The error numbers a failing call raises (PicPopup.h lists which call raises which). Inside the
+// menu's own events they are caught and reported; they never unwind through Qt's event loop.
 enum ErrorNumber : int32_t {
     ErrInvalidCall = 5,          // "Invalid procedure call or argument"
     ErrOverflow = 6,             // "Overflow"
@@ -21,7 +23,7 @@ enum ErrorNumber : int32_t {
 };
 
 // What a failing call throws: the error number above and its message.
-class Error : public std::exception {
+class PICPOPUP_EXPORT Error : public std::exception {
 public:
     Error(int32_t number, QString message);
 
@@ -35,8 +37,4 @@ private:
     std::string what_;
 };
 
-// Throw the Error of that number (with its standard message); of a missing array element.
-[[noreturn]] void Raise(int32_t number);
-[[noreturn]] void RaiseElementMissing(int32_t index);
-
-}  // namespace forms
+}  // namespace picpopup

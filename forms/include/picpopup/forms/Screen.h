@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QRectF>
 
-namespace forms {
+namespace picpopup::forms {
 
 // Twips per logical pixel of the primary screen: 1440 / logical DPI (15 at 96 DPI).
 class Screen {
@@ -23,4 +23,4 @@ QRect TwipsToPixels(double left, double top, double width, double height);
 float PixelsToTwipsX(int pixels);
 float PixelsToTwipsY(int pixels);
 
-}  // namespace forms
+}  // namespace picpopup::forms

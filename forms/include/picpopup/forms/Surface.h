@@ -3,7 +3,7 @@
 
 #include <picpopup/forms/Font.h>
 
-namespace forms {
+namespace picpopup::forms {
 
 class DisplayList;
 class FormWindow;
@@ -22,4 +22,4 @@ public:
     virtual ~ControlSet() = default;
 };
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -11,7 +11,7 @@
 class QColor;
 class QPainter;
 
-namespace forms {
+namespace picpopup::forms {
 
 class DeviceGrid;
 
@@ -74,4 +74,4 @@ Font MakeFont(const QString& name, double points, int weight = 400, int charset 
 // The default font of windows and their controls: the application's sans serif at 8 points.
 Font DefaultFont();
 
-}  // namespace forms
+}  // namespace picpopup::forms

@@ -1,17 +1,19 @@
 // Picture, the shared PictureData of a loaded icon; LoadPicture.
 #pragma once
 
+#include <picpopup/Global.h>
+
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <memory>
 #include <vector>
 
-namespace forms {
+namespace picpopup {
 
-// A loaded picture. Shared and immutable: an Image keeps a reference to the object it is given,
+// A loaded picture. Shared and immutable: a menu row keeps a reference to the object it is given,
 // never a copy, so handing one icon to many rows costs a pointer each.
-class PictureData {
+class PICPOPUP_EXPORT PictureData {
 public:
     explicit PictureData(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
     // A picture drawn at several sizes: the first gives the picture its size, the others are
@@ -36,6 +38,6 @@ using Picture = std::shared_ptr<const PictureData>;
 // Loads an ICO file (or any image Qt reads); fails with Invalid picture. The first image is the
 // picture; the file's larger images of the same picture, and a "name@2x.png" beside the file,
 // come with it for scaled screens.
-Picture LoadPicture(const QString& path);
+PICPOPUP_EXPORT Picture LoadPicture(const QString& path);
 
-}  // namespace forms
+}  // namespace picpopup
