@@ -1,6 +1,5 @@
 // What assistive technologies see of the menu: a popup menu of menu items and separators, the
 // highlighted row focused, a row's press action as a click; and the demo's named event list.
-#include "Form1.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
@@ -66,7 +65,6 @@ private slots:
     void pressClicksTheRow();
     void rowIconIsItsImage();
     void rowsGoWithTheMenu();
-    void demoEventLogIsNamed();
 
 private:
     void Open();
@@ -361,26 +359,6 @@ void TestAccessibleMenu::rowsGoWithTheMenu()
     m = std::make_unique<PicPopup>();
     AddSampleRows(*m);
     QCOMPARE(MenuInterface(*m)->childCount(), 6);
-}
-
-void TestAccessibleMenu::demoEventLogIsNamed()
-{
-    Form1 form;
-    form.Show();
-    QWidget* window = forms::Application::FromHandle(form.hWnd());
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
-    QCOMPARE(iface->role(), QAccessible::Window);
-    QList<QAccessibleInterface*> all;
-    Walk(iface, all);
-    QStringList lists;
-    // The list box is a one-column table of fixed-height rows (a list view lays out every line
-    // again on each insertion), so readers see it as a table.
-    for (QAccessibleInterface* a : all) {
-        if (a->role() == QAccessible::List || a->role() == QAccessible::Table)
-            lists << a->text(QAccessible::Name);
-    }
-    QCOMPARE(lists, QStringList{"Event log"});
-    form.Unload();
 }
 
 QTEST_MAIN(TestAccessibleMenu)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -37,6 +38,14 @@ QStringList Log()
     return lines;
 }
 
+// Every accessible object below, the interface itself included.
+void Walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out)
+{
+    out << iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        Walk(iface->child(i), out);
+}
+
 }  // namespace
 
 class TestDemo : public QObject {
@@ -54,6 +63,7 @@ private slots:
     void eventsAreLoggedAndSelected();
     void exitUnloadsFromInsideClick();
     void closeRequestOnMenuOnlyHidesIt();
+    void eventLogIsNamed();
 
 private:
     std::unique_ptr<Form1> form;
@@ -243,6 +253,23 @@ void TestDemo::closeRequestOnMenuOnlyHidesIt()
     QVERIFY(PicPopupPrivate::get(*m).IsLoaded());
     m->ShowMenu(1500, 1500);
     QVERIFY(menu->isVisible());
+}
+
+// A reader finds the event log by its name.
+void TestDemo::eventLogIsNamed()
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(top);
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QList<QAccessibleInterface*> all;
+    Walk(iface, all);
+    QStringList lists;
+    // The list box is a one-column table of fixed-height rows (a list view lays out every line
+    // again on each insertion), so readers see it as a table.
+    for (QAccessibleInterface* a : all) {
+        if (a->role() == QAccessible::List || a->role() == QAccessible::Table)
+            lists << a->text(QAccessible::Name);
+    }
+    QCOMPARE(lists, QStringList{"Event log"});
 }
 
 QTEST_MAIN(TestDemo)
