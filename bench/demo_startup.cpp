@@ -2,7 +2,7 @@
 #include "FirstPaintExit.h"
 #include "Form1.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 #include "Form1.h"
 #include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 
 #include <QApplication>

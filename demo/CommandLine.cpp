@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 
 #include <QCommandLineParser>
 #include <QFileInfo>

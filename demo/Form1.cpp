@@ -1,7 +1,7 @@
 #include "Form1.h"
 
-#include "forms/Arith_p.h"
-#include "forms/Keys_p.h"
+#include <picpopup/forms/Arith.h>
+#include <picpopup/forms/Keys.h>
 #include <picpopup/Picture.h>
 
 using namespace picpopup;

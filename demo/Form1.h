@@ -2,12 +2,12 @@
 
 #include <picpopup/PicPopup.h>
 
-#include "forms/CommandButton_p.h"
-#include "forms/ControlArray_p.h"
+#include <picpopup/forms/CommandButton.h>
+#include <picpopup/forms/ControlArray.h>
 #include <picpopup/forms/Form.h>
-#include "forms/Image_p.h"
-#include "forms/ListBox_p.h"
-#include "forms/MenuEntry_p.h"
+#include <picpopup/forms/Image.h>
+#include <picpopup/forms/ListBox.h>
+#include <picpopup/forms/MenuEntry.h>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 
 using namespace picpopup;
 

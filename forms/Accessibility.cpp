@@ -1,12 +1,12 @@
-#include "forms/Accessibility_p.h"
+#include <picpopup/forms/Accessibility.h>
 
 #include "forms/AccessibleChildren_p.h"
 #include "forms/AccessibleClient_p.h"
 #include "forms/AccessibleControl_p.h"
 #include <picpopup/forms/AccessibleSource.h>
 #include "forms/AccessibleWindow_p.h"
-#include "forms/Control_p.h"
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Control.h>
+#include <picpopup/forms/Dispatch.h>
 #include "forms/DisplayList_p.h"
 #include "forms/FormWindow_p.h"
 

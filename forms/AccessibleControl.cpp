@@ -1,12 +1,12 @@
 #include "forms/AccessibleControl_p.h"
 
-#include "forms/Accessibility_p.h"
+#include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/AccessibleSource.h>
-#include "forms/Control_p.h"
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Control.h>
+#include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Image_p.h"
-#include "forms/Label_p.h"
+#include <picpopup/forms/Image.h>
+#include <picpopup/forms/Label.h>
 #include <picpopup/Picture.h>
 
 #include <QWindow>

@@ -4,9 +4,9 @@
 #include "forms/AccessibleClient_p.h"
 #include "forms/AccessibleControl_p.h"
 #include <picpopup/forms/AccessibleSource.h>
-#include "forms/Accessibility_p.h"
-#include "forms/Control_p.h"
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/Control.h>
+#include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
 
 namespace picpopup::forms {

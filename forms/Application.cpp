@@ -1,6 +1,6 @@
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 

@@ -1,4 +1,4 @@
-#include "forms/BoxControl_p.h"
+#include <picpopup/forms/BoxControl.h>
 
 #include <picpopup/forms/Screen.h>
 

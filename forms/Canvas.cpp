@@ -1,9 +1,9 @@
-#include "forms/Color_p.h"
+#include <picpopup/forms/Color.h>
 #include "forms/Canvas_p.h"
 
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Keys_p.h"
+#include <picpopup/forms/Keys.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
-#include "forms/Color_p.h"
-#include "forms/Error_p.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Error.h>
 #include <picpopup/Color.h>
 
 #include <picpopup/Error.h>

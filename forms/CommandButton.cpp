@@ -1,6 +1,6 @@
-#include "forms/CommandButton_p.h"
+#include <picpopup/forms/CommandButton.h>
 
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 
 #include <QPushButton>
 

@@ -1,4 +1,4 @@
-#include "forms/Control_p.h"
+#include <picpopup/forms/Control.h>
 
 #include "forms/DisplayList_p.h"
 

@@ -1,4 +1,4 @@
-#include "forms/Color_p.h"
+#include <picpopup/forms/Color.h>
 #include "forms/DialogFrame_p.h"
 
 #include <picpopup/Color.h>

@@ -1,5 +1,5 @@
-#include "forms/Dispatch_p.h"
-#include "forms/Log_p.h"
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Log.h>
 
 #include <picpopup/Error.h>
 

@@ -1,7 +1,7 @@
 #include "forms/DisplayList_p.h"
 
 #include "forms/AccessibleChildren_p.h"
-#include "forms/Control_p.h"
+#include <picpopup/forms/Control.h>
 #include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>
 

@@ -1,7 +1,7 @@
-#include "forms/FirstShow_p.h"
+#include <picpopup/forms/FirstShow.h>
 
-#include "forms/Dispatch_p.h"
-#include "forms/FormPrivate_p.h"
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/FormPrivate.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
 

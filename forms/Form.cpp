@@ -1,11 +1,11 @@
-#include "forms/Color_p.h"
-#include "forms/Error_p.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Error.h>
 #include <picpopup/forms/Form.h>
 
-#include "forms/Accessibility_p.h"
+#include <picpopup/forms/Accessibility.h>
 #include <picpopup/Error.h>
 #include "forms/FormWindow_p.h"
-#include "forms/KeyInput_p.h"
+#include <picpopup/forms/KeyInput.h>
 #include "forms/KeyPreview_p.h"
 #include <picpopup/forms/Screen.h>
 

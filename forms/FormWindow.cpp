@@ -1,16 +1,16 @@
 #include "forms/FormWindow_p.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/DevicePlacement_p.h"
 #include "forms/DialogFrame_p.h"
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 #include "forms/Modality_p.h"
 #include "forms/NormalBand_p.h"
 #include "forms/PointerGrab_p.h"
 #include "forms/PressRelay_p.h"
 #include "forms/ScreenWatch_p.h"
 #include <picpopup/forms/Screen.h>
-#include "forms/WaylandPopup_p.h"
+#include <picpopup/forms/WaylandPopup.h>
 #include "forms/X11Hints_p.h"
 
 #include <QCloseEvent>

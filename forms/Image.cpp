@@ -1,4 +1,4 @@
-#include "forms/Image_p.h"
+#include <picpopup/forms/Image.h>
 
 #include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>

@@ -1,4 +1,4 @@
-#include "forms/KeyInput_p.h"
+#include <picpopup/forms/KeyInput.h>
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "forms/KeyPreview_p.h"
 
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Keys_p.h"
+#include <picpopup/forms/Keys.h>
 
 #include <QApplication>
 #include <QKeyEvent>

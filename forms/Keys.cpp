@@ -1,4 +1,4 @@
-#include "forms/Keys_p.h"
+#include <picpopup/forms/Keys.h>
 
 #include <Qt>
 

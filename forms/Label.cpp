@@ -1,5 +1,5 @@
-#include "forms/Color_p.h"
-#include "forms/Label_p.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Label.h>
 
 #include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>

@@ -1,5 +1,5 @@
-#include "forms/Color_p.h"
-#include "forms/Line_p.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Line.h>
 
 #include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>

@@ -1,5 +1,5 @@
-#include "forms/Error_p.h"
-#include "forms/ListBox_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/ListBox.h>
 #include "forms/ListBoxObserver_p.h"
 
 #include <picpopup/Error.h>

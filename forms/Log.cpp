@@ -1,4 +1,4 @@
-#include "forms/Log_p.h"
+#include <picpopup/forms/Log.h>
 
 namespace picpopup::forms {
 

@@ -1,7 +1,7 @@
-#include "forms/Error_p.h"
-#include "forms/MenuEntry_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/MenuEntry.h>
 
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/Error.h>
 

@@ -1,6 +1,6 @@
-#include "forms/NativeWindow_p.h"
+#include <picpopup/forms/NativeWindow.h>
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/DevicePlacement_p.h"
 #include "forms/FormWindow_p.h"
 

@@ -1,4 +1,4 @@
-#include "forms/Error_p.h"
+#include <picpopup/forms/Error.h>
 #include <picpopup/Picture.h>
 
 #include <picpopup/Error.h>

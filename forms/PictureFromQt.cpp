@@ -1,4 +1,4 @@
-#include "forms/PictureFromQt_p.h"
+#include <picpopup/forms/PictureFromQt.h>
 
 #include <QGuiApplication>
 #include <QIcon>

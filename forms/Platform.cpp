@@ -1,4 +1,4 @@
-#include "forms/Platform_p.h"
+#include <picpopup/forms/Platform.h>
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "forms/ScreenWatch_p.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "forms/TextBox_p.h"
+#include <picpopup/forms/TextBox.h>
 
-#include "forms/Dispatch_p.h"
-#include "forms/Keys_p.h"
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Keys.h>
 
 #include <QEvent>
 #include <QKeyEvent>

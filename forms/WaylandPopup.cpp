@@ -1,8 +1,8 @@
-#include "forms/WaylandPopup_p.h"
+#include <picpopup/forms/WaylandPopup.h>
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Platform_p.h"
+#include <picpopup/forms/Platform.h>
 
 #include <QCoreApplication>
 #include <QEvent>

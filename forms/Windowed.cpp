@@ -1,5 +1,5 @@
-#include "forms/Error_p.h"
-#include "forms/Windowed_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Windowed.h>
 
 #include "forms/AccessibleClient_p.h"
 #include "forms/FormWindow_p.h"

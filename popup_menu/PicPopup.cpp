@@ -1,10 +1,10 @@
-#include "forms/Error_p.h"
+#include <picpopup/forms/Error.h>
 #include "PicPopup_p.h"
 #include "PicPopupResources_p.h"
 
-#include "forms/Arith_p.h"
-#include "forms/Dispatch_p.h"
-#include "forms/StepOver_p.h"
+#include <picpopup/forms/Arith.h>
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/StepOver.h>
 
 #include <algorithm>
 

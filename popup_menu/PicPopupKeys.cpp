@@ -1,7 +1,7 @@
 // The keyboard while the menu holds the focus: it arrives at Text1, which has it.
 #include "PicPopup_p.h"
 
-#include "forms/Keys_p.h"
+#include <picpopup/forms/Keys.h>
 
 namespace picpopup {
 

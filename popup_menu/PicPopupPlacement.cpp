@@ -1,7 +1,7 @@
 #include "PicPopupPlacement_p.h"
 
-#include "forms/Log_p.h"
-#include "forms/Platform_p.h"
+#include <picpopup/forms/Log.h>
+#include <picpopup/forms/Platform.h>
 
 #include <atomic>
 

@@ -1,9 +1,9 @@
 // The overloads taking Qt types: they convert and call the methods they stand beside.
 #include "PicPopup_p.h"
 
-#include "forms/Arith_p.h"
-#include "forms/PictureFromQt_p.h"
-#include "forms/Platform_p.h"
+#include <picpopup/forms/Arith.h>
+#include <picpopup/forms/PictureFromQt.h>
+#include <picpopup/forms/Platform.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QPoint>

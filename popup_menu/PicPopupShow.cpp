@@ -2,13 +2,13 @@
 #include "PicPopup_p.h"
 #include "PicPopupPlacement_p.h"
 
-#include "forms/Accessibility_p.h"
-#include "forms/Arith_p.h"
-#include "forms/FirstShow_p.h"
-#include "forms/KeyInput_p.h"
-#include "forms/NativeWindow_p.h"
-#include "forms/Platform_p.h"
-#include "forms/WaylandPopup_p.h"
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/Arith.h>
+#include <picpopup/forms/FirstShow.h>
+#include <picpopup/forms/KeyInput.h>
+#include <picpopup/forms/NativeWindow.h>
+#include <picpopup/forms/Platform.h>
+#include <picpopup/forms/WaylandPopup.h>
 #include <picpopup/forms/Screen.h>
 
 namespace picpopup {

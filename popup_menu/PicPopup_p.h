@@ -4,12 +4,12 @@
 // tests.
 #include <picpopup/PicPopup.h>
 
-#include "forms/ControlArray_p.h"
-#include "forms/FormPrivate_p.h"
-#include "forms/Image_p.h"
-#include "forms/Label_p.h"
-#include "forms/Line_p.h"
-#include "forms/TextBox_p.h"
+#include <picpopup/forms/ControlArray.h>
+#include <picpopup/forms/FormPrivate.h>
+#include <picpopup/forms/Image.h>
+#include <picpopup/forms/Label.h>
+#include <picpopup/forms/Line.h>
+#include <picpopup/forms/TextBox.h>
 #include <picpopup/forms/AccessibleSource.h>
 #include <picpopup/forms/Form.h>
 

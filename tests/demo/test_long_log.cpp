@@ -3,7 +3,7 @@
 #include "CallCounter.h"
 #include "Form1.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 #include "popup_menu/PicPopup_p.h"
 

@@ -1,16 +1,16 @@
 // The forms layer's accessible tree for windowless controls: roles, names, rectangles and
 // states asked for as needed, and interfaces that go with their controls.
-#include "forms/Accessibility_p.h"
-#include "forms/Application_p.h"
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/Application.h>
 #include <picpopup/forms/AccessibleSource.h>
-#include "forms/Dispatch_p.h"
+#include <picpopup/forms/Dispatch.h>
 #include "forms/DisplayList_p.h"
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Image_p.h"
-#include "forms/Label_p.h"
+#include <picpopup/forms/Image.h>
+#include <picpopup/forms/Label.h>
 #include <picpopup/Picture.h>
-#include "forms/TextBox_p.h"
+#include <picpopup/forms/TextBox.h>
 
 #include <QAccessible>
 #include <QApplication>

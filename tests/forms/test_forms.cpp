@@ -1,16 +1,16 @@
 // The window and control layer: control arrays, arithmetic, colours, painting and hit-testing.
-#include "forms/Color_p.h"
-#include "forms/Error_p.h"
-#include "forms/Arith_p.h"
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Arith.h>
 #include <picpopup/Color.h>
-#include "forms/ControlArray_p.h"
+#include <picpopup/forms/ControlArray.h>
 #include <picpopup/Error.h>
 #include <picpopup/forms/Form.h>
-#include "forms/Label_p.h"
-#include "forms/Line_p.h"
+#include <picpopup/forms/Label.h>
+#include <picpopup/forms/Line.h>
 #include <picpopup/Picture.h>
 #include <picpopup/forms/Screen.h>
-#include "forms/StepOver_p.h"
+#include <picpopup/forms/StepOver.h>
 
 #include <QApplication>
 #include <QPalette>

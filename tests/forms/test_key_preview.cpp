@@ -1,10 +1,10 @@
 // A form's key preview: with the design's keyPreview, Form_KeyDown sees each key pressed in the
 // window once, before the control with the focus, and a key it takes never reaches the control.
-#include "forms/Application_p.h"
-#include "forms/CommandButton_p.h"
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/CommandButton.h>
 #include "forms/FormWindow_p.h"
-#include "forms/Keys_p.h"
-#include "forms/TextBox_p.h"
+#include <picpopup/forms/Keys.h>
+#include <picpopup/forms/TextBox.h>
 #include <picpopup/forms/Form.h>
 
 #include <QApplication>

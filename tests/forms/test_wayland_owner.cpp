@@ -1,7 +1,7 @@
 // Which window a popup is placed by on Wayland (its transient parent): the shown window the last
 // press or key went to, else the focused one, else the first shown one, else none. The choice is
 // the same on every platform, so it is tested offscreen.
-#include "forms/WaylandPopup_p.h"
+#include <picpopup/forms/WaylandPopup.h>
 
 #include <QApplication>
 #include <QTest>

@@ -1,12 +1,12 @@
 // The windowed controls once their widgets are gone: one failure for every control and method.
-#include "forms/Application_p.h"
-#include "forms/CommandButton_p.h"
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/CommandButton.h>
 #include <picpopup/Error.h>
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
-#include "forms/ListBox_p.h"
-#include "forms/MenuEntry_p.h"
-#include "forms/TextBox_p.h"
+#include <picpopup/forms/ListBox.h>
+#include <picpopup/forms/MenuEntry.h>
+#include <picpopup/forms/TextBox.h>
 
 #include <QAction>
 #include <QApplication>

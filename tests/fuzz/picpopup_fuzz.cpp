@@ -11,8 +11,8 @@
 #include "popup_menu/PicPopup_p.h"
 
 #include "X11Focus.h"
-#include "forms/Application_p.h"
-#include "forms/BoxControl_p.h"
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/BoxControl.h>
 #include <picpopup/Error.h>
 #include <picpopup/forms/Font.h>
 #include <picpopup/Picture.h>

@@ -3,8 +3,8 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 
-#include "forms/Accessibility_p.h"
-#include "forms/Application_p.h"
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/Application.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>

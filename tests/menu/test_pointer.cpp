@@ -1,5 +1,5 @@
 // Pointer tracking through real mouse events on the menu window: highlight, frame, events.
-#include "forms/Color_p.h"
+#include <picpopup/forms/Color.h>
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "popup_menu/PicPopup_p.h"

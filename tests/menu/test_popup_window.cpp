@@ -5,9 +5,9 @@
 #include "MenuWindow.h"
 #include "PlainForm.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
-#include "forms/NativeWindow_p.h"
+#include <picpopup/forms/NativeWindow.h>
 
 #include <QApplication>
 #include <QWidget>

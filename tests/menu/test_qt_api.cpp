@@ -7,7 +7,7 @@
 
 #include <picpopup/PicPopupSignals.h>
 
-#include "forms/Platform_p.h"
+#include <picpopup/forms/Platform.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 // A scale factor is fixed when the application starts, so each row of the table runs this same
 // program again with QT_SCALE_FACTOR set, in a child process that does the checks on the
 // window's backing store (what the window system would show) and reports through its exit code.
-#include "forms/Color_p.h"
+#include <picpopup/forms/Color.h>
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 

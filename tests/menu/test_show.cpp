@@ -3,8 +3,8 @@
 #include "MenuWindow.h"
 
 #include <picpopup/Error.h>
-#include "forms/Accessibility_p.h"
-#include "forms/NativeWindow_p.h"
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/NativeWindow.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>

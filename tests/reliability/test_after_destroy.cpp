@@ -4,7 +4,7 @@
 // Each row runs in a child process, so a crash fails only its own row.
 #include "ReliabilityFixture.h"
 
-#include "forms/NativeWindow_p.h"
+#include <picpopup/forms/NativeWindow.h>
 #include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>

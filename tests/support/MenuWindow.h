@@ -4,7 +4,7 @@
 #include "popup_menu/PicPopup_p.h"
 #include <picpopup/PicPopup.h>
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 
 #include <QApplication>

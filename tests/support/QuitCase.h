@@ -4,7 +4,7 @@
 // close first, and gives up the quit if one refuses.
 #include "popup_menu/PicPopup_p.h"
 #include "MenuWindow.h"
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "PlainForm.h"
 #include "SampleMenu.h"
 

@@ -8,8 +8,8 @@
 #include "PlainForm.h"
 #include "QuitCase.h"
 
-#include "forms/Application_p.h"
-#include "forms/FormPrivate_p.h"
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/FormPrivate.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
 

@@ -12,9 +12,9 @@
 // and then giving the menu's size ("MENU: width height"), or, holding "hide", hides it.
 #include "Form1.h"
 
-#include "forms/Application_p.h"
+#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
-#include "forms/ListBox_p.h"
+#include <picpopup/forms/ListBox.h>
 #include "forms/ListBoxObserver_p.h"
 
 #include <picpopup/forms/Screen.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/BoxControl_p.h"
+#include <picpopup/forms/BoxControl.h>
 #include <picpopup/Color.h>
 #include <picpopup/forms/Font.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/Error_p.h"
-#include "forms/Arith_p.h"
-#include "forms/Control_p.h"
+#include <picpopup/forms/Error.h>
+#include <picpopup/forms/Arith.h>
+#include <picpopup/forms/Control.h>
 #include <picpopup/Error.h>
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Control_p.h"
+#include <picpopup/forms/Control.h>
 
 namespace picpopup::forms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Windowed_p.h"
+#include <picpopup/forms/Windowed.h>
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/BoxControl_p.h"
+#include <picpopup/forms/BoxControl.h>
 #include <picpopup/Picture.h>
 
 namespace picpopup::forms {

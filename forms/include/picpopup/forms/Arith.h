@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Error_p.h"
+#include <picpopup/forms/Error.h>
 #include <picpopup/Error.h>
 
 #include <cmath>

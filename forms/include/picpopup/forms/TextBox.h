@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Windowed_p.h"
+#include <picpopup/forms/Windowed.h>
 
 #include <QString>
 #include <functional>
@@ -22,7 +22,7 @@ public:
 
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
-    // A key pressed while the box has the focus (KeyCode from Keys_p.h, Shift as ShiftOf gives
+    // A key pressed while the box has the focus (KeyCode from Keys.h, Shift as ShiftOf gives
     // it, as for the pointer). A handler that sets KeyCode to 0 takes the key: the box does not
     // see it. Keys without a code (KeyCodeOf gives 0) are not reported.
     std::function<void(int16_t& KeyCode, int16_t Shift)> KeyDown;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <picpopup/Color.h>
-#include "forms/Control_p.h"
+#include <picpopup/forms/Control.h>
 
 namespace picpopup::forms {
 
