@@ -12,15 +12,30 @@ inc=${1:-$root/include}
 # Qt's own headers as system headers: their warnings are not ours to check.
 read -r -a qt <<<"$(pkg-config --cflags Qt6Widgets | sed 's/-I/-isystem /g')"
 strict=(-std=c++20 -fPIC -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror -fsyntax-only -x c++)
-fails=0
-fail() { echo "check_public_headers: $*" | head -n 25 >&2; fails=$((fails + 1)); }
+# Each check runs as a job of its own, a few at a time; a failing one leaves a note in $notes.
+notes=$(mktemp -d)
+trap 'rm -rf "$notes"' EXIT
+fail() { echo "check_public_headers: $*" | head -n 25 >"$(mktemp "$notes/fail.XXXXXX")"; }
 compile() { g++ "${strict[@]}" -I"$inc" "${qt[@]}" - 2>&1; }
+jobs_max=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+job() {
+  while (( $(jobs -rp | wc -l) >= jobs_max )); do wait -n; done
+  "$@" &
+}
 
 headers=$(cd "$inc" && find picpopup -name '*.h' | sort)
-for h in $headers; do
+alone() {
+  local h=$1 out
   out=$(printf '#include <%s>\n' "$h" | compile) || fail "$h does not compile on its own: $out"
+}
+after_macro() {
+  local h=$1 out
   out=$(printf '#define RGB(r, g, b) ((r) | ((g) << 8) | ((b) << 16))\n#include <%s>\n' "$h" | compile) ||
     fail "$h does not compile after an RGB macro: $out"
+}
+for h in $headers; do
+  job alone "$h"
+  job after_macro "$h"
 done
 
 # The interface, as a program uses it.
@@ -60,8 +75,12 @@ void use(picpopup::PicPopup& m, Receiver& r, picpopup::PicPopupSignals& s)
     }
 }
 CPP
-for macro in '' '#define RGB(r, g, b) ((r) | ((g) << 8) | ((b) << 16))'; do
+interface() {
+  local macro=$1 out
   out=$(printf '%s\n%s\n' "$macro" "$use" | compile) || fail "the interface does not compile${macro:+ after an RGB macro}: $out"
+}
+for macro in '' '#define RGB(r, g, b) ((r) | ((g) << 8) | ((b) << 16))'; do
+  job interface "$macro"
 done
 
 # What must not compile, each with the reason the compiler must give.
@@ -75,10 +94,10 @@ refuse() {
 }
 for member in Show Hide Load Unload Visible IsLoaded Left setLeft Width setCaption ScaleWidth \
               AccessibleCount AccessibleChild Form_Resize ui; do
-  refuse "PicPopup::$member" "m.$member()" "(has no member named|is private within|is protected within).*$member"
+  job refuse "PicPopup::$member" "m.$member()" "(has no member named|is private within|is protected within).*$member"
 done
-refuse "a copy of a menu" "picpopup::PicPopup copy(m)" "use of deleted function"
-refuse "the window class" "picpopup::forms::Form* form = nullptr; (void)form" "forms.{0,3} has not been declared|forms.{0,3} is not a namespace"
+job refuse "a copy of a menu" "picpopup::PicPopup copy(m)" "use of deleted function"
+job refuse "the window class" "picpopup::forms::Form* form = nullptr; (void)form" "forms.{0,3} has not been declared|forms.{0,3} is not a namespace"
 
 # No private type leaks out through the headers.
 # (Comments aside: they may say what a private part does.)
@@ -89,5 +108,9 @@ for h in "$inc"/picpopup/*.h; do
   fi
 done
 
-[[ $fails -eq 0 ]] || exit 1
+wait
+if compgen -G "$notes/fail.*" >/dev/null; then
+  cat "$notes"/fail.* >&2
+  exit 1
+fi
 echo "check_public_headers: $(wc -w <<<"$headers") headers compile alone and after an RGB macro; the interface compiles; nothing else is reachable"
