@@ -1,6 +1,5 @@
 #include <picpopup/forms/Error.h>
 #include <picpopup/forms/ListBox.h>
-#include "forms/ListBoxObserver_p.h"
 
 #include <picpopup/Error.h>
 
@@ -8,15 +7,6 @@
 #include <QTableWidget>
 
 namespace picpopup::forms {
-
-namespace {
-ListBoxAddItemObserver addItemObserver = nullptr;
-}
-
-void SetListBoxAddItemObserver(ListBoxAddItemObserver observer)
-{
-    addItemObserver = observer;
-}
 
 // A one-column table without headers or grid, rather than a QListWidget: QListView lays all of
 // its items out again after every insertion, so each line added to a long log cost more than the
@@ -49,8 +39,6 @@ void ListBox::AddItem(const QString& item)
     list_->insertRow(row);
     list_->setItem(row, 0, new QTableWidgetItem(item));
     newIndex_ = row;
-    if (addItemObserver)
-        addItemObserver(item);
 }
 
 int32_t ListBox::ListCount() const

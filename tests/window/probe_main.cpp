@@ -14,8 +14,7 @@
 
 #include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
-#include <picpopup/forms/ListBox.h>
-#include "forms/ListBoxObserver_p.h"
+#include <picpopup/forms/FormPrivate.h>
 
 #include <picpopup/forms/Screen.h>
 
@@ -23,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -58,20 +58,37 @@ protected:
     }
 };
 
+// The demo's event log, found as a reader finds it: the list called "Event log" in Form1's window
+// (loading the form to get there). A line's text arrives after its row, so a line is echoed when
+// its item is set.
+void EchoEventLog(Form1& form)
+{
+    for (QTableWidget* list : forms::FormPrivate::Window(form).findChildren<QTableWidget*>()) {
+        if (list->accessibleName() != QLatin1String("Event log"))
+            continue;
+        QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list,
+                         [list](const QModelIndex& first, const QModelIndex& last) {
+                             for (int row = first.row(); row <= last.row(); ++row) {
+                                 if (const QTableWidgetItem* item = list->item(row, 0)) {
+                                     std::printf("LST: %s\n", item->text().toUtf8().constData());
+                                     std::fflush(stdout);
+                                 }
+                             }
+                         });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    forms::SetListBoxAddItemObserver([](const QString& item) {
-        std::printf("LST: %s\n", item.toUtf8().constData());
-        std::fflush(stdout);
-    });
     const QString addRowFile = qEnvironmentVariable("PROBE_ADD_ROW_FILE");
     const QString showMenuFile = qEnvironmentVariable("PROBE_SHOW_MENU_FILE");
     return forms::Run(argc, argv, [addRowFile, showMenuFile] {
         static InputEcho echo;
         QCoreApplication::instance()->installEventFilter(&echo);
         auto form = std::make_unique<Form1>();
+        EchoEventLog(*form);
         if (!addRowFile.isEmpty()) {
             Form1* f = form.get();
             auto* poll = new QTimer(QCoreApplication::instance());
