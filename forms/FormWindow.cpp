@@ -11,6 +11,7 @@
 #include "forms/ScreenWatch_p.h"
 #include <picpopup/forms/Screen.h>
 #include <picpopup/forms/WaylandPopup.h>
+#include "forms/WaylandExit_p.h"
 #include "forms/X11Hints_p.h"
 
 #include <QCloseEvent>
@@ -84,8 +85,10 @@ FormWindow::FormWindow(WindowOwner& owner, const FormDesign& design)
         inset_ = design.border == BorderStyle::FixedDialog ? 3 : 0;
     fixedSize_ = design.border != BorderStyle::Sizable;
     canvas_ = new Canvas(*this);
-    if (popup_ && OnWayland())
+    if (popup_ && OnWayland()) {
         FollowWaylandInput();
+        SettleWaylandAtExit();
+    }
     const QSize client(TwipsToPixelsX(design.clientWidth), TwipsToPixelsY(design.clientHeight));
     const QSize outer = client + Chrome();
     ApplySize(outer);
