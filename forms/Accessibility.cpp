@@ -1,5 +1,6 @@
 #include <picpopup/forms/Accessibility.h>
 
+#include "forms/AccessibleApplication_p.h"
 #include "forms/AccessibleChildren_p.h"
 #include "forms/AccessibleClient_p.h"
 #include "forms/AccessibleControl_p.h"
@@ -106,7 +107,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     }
     if (auto* canvas = dynamic_cast<Canvas*>(object))
         return new AccessibleClient(canvas);
-    return nullptr;
+    return AccessibleApplicationFor(object);
 }
 
 }  // namespace
@@ -124,6 +125,7 @@ void InstallAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(&Factory);
+    ReplaceAccessibleApplication();
     previousHandler = QAccessible::installUpdateHandler(&Filter);
 }
 
