@@ -26,7 +26,7 @@ readme_example=$(awk '/The complete example/ {f=1} f && /^```cpp$/ {c=1; next} c
 # install_library <kind: shared|static> <prefix>: builds and installs the library of that kind,
 # and checks the installed tree.
 install_library() {
-  local kind=$1 prefix=$2 shared=ON lib_files installed unexpected f
+  local kind=$1 prefix=$2 shared=ON lib_files installed unexpected f exports outside
   [[ $kind == static ]] && shared=OFF
   echo "--- install the $kind library into $prefix"
   cmake -S "$root" -B "$work/lib-$kind" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -55,6 +55,11 @@ install_library() {
     [[ $(readelf -dW "$prefix/lib/libpicpopup.so.1" | sed -nE 's/.*\(SONAME\).*\[(.*)\]/\1/p') == libpicpopup.so.1 ]] ||
       fail "the installed library's SONAME is not libpicpopup.so.1"
     [[ ! -e $prefix/lib/libpicpopup.a ]] || fail "the shared kind installed a static archive too"
+    # Only the library's own names leave it: everything it exports is under picpopup::.
+    exports=$(nm -DC --defined-only "$prefix/lib/libpicpopup.so.1" | cut -d' ' -f3-)
+    outside=$(grep -vE '^((typeinfo|typeinfo name|vtable|VTT|guard variable) for |(non-)?virtual thunk to )?picpopup::' <<<"$exports" || true)
+    [[ -z $outside ]] || fail "the shared library exports $(grep -c . <<<"$outside") names outside picpopup::, such as: $(head -n 5 <<<"$outside")"
+    echo "the shared library exports $(grep -c . <<<"$exports") names, all under picpopup::"
   else
     [[ ! -e $prefix/lib/libpicpopup.so ]] || fail "the static kind installed a shared library too"
   fi
