@@ -33,9 +33,11 @@ version=$(sed -nE 's/^project\(PicPopup VERSION ([0-9.]+).*/\1/p' "$root/CMakeLi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/picpopup-abi.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# No paths, locations or build folders: the dump is the same whichever checkout built it.
-abidw --headers-dir "$headers" --drop-private-types --no-show-locs --no-corpus-path \
-  --no-comp-dir-path --out-file "$work/now.abi" "$lib"
+# What the exported functions and variables reach, without locations or build folders, and with
+# the sources' paths relative to the checkout: the dump is the same whichever checkout built it.
+abidw --headers-dir "$headers" --drop-private-types --exported-interfaces-only --no-show-locs \
+  --no-corpus-path --no-comp-dir-path --out-file "$work/dump.abi" "$lib"
+sed "s|path='$root/|path='|g" "$work/dump.abi" >"$work/now.abi"
 
 if $update; then
   mkdir -p "$root/abi"

@@ -156,6 +156,9 @@ run_step "fuzz run (60 s)" bash scripts/fuzz.sh 60
 # --- The library as another program uses it: installed package, subproject, pkg-config.
 run_step "library package (scripts/test_package.sh)" bash scripts/test_package.sh
 
+# --- The shared library keeps the ABI this release recorded (abi/), unless its SONAME changed.
+run_step "ABI check (scripts/abi_check.sh)" bash scripts/abi_check.sh build
+
 # --- Benchmark: a quick run to prove it still works, not to measure.
 bench_bin=build/bench/picpopup-bench
 if [[ -x $bench_bin ]]; then
