@@ -23,7 +23,9 @@ fail() { echo "abi_check.sh: $*" >&2; exit 1; }
 
 lib=$build/libpicpopup.so.1
 [[ -e $lib ]] || fail "no $lib: build the shared library first (scripts/build.sh build)"
-readelf -S "$lib" | grep -q '\.debug_info' ||
+# (Each listing is read whole first: grep -q leaving early would fail the pipe under pipefail.)
+sections=$(readelf -SW "$lib")
+grep -q '\.debug_info' <<<"$sections" ||
   fail "$lib has no debug info; abidw needs it (the RelWithDebInfo build of scripts/build.sh has it)"
 soname=$(readelf -dW "$lib" | sed -nE 's/.*\(SONAME\).*\[(.*)\]/\1/p')
 [[ -n $soname ]] || fail "$lib has no SONAME"
@@ -70,7 +72,7 @@ if $update; then
 fi
 
 [[ -f $recorded ]] || fail "no recorded ABI for $soname (${recorded#"$root"/}): a new SONAME? record it with --update"
-recorded_soname=$(grep -oE "soname='[^']*'" "$recorded" | head -n 1 | sed -E "s/soname='(.*)'/\1/")
+recorded_soname=$(sed -nE "s/.*<abi-corpus [^>]*soname='([^']*)'.*/\1/p" "$recorded")
 if [[ $recorded_soname != "$soname" ]]; then
   fail "${recorded#"$root"/} records $recorded_soname, the library is $soname"
 fi
