@@ -74,7 +74,7 @@ apt-get install -y -q --no-install-recommends ./debs/libpicpopup1_*.deb ./debs/l
 dpkg-query -W -f='${Package} ${Version}\n' libpicpopup1 libpicpopup-dev cmake g++ make pkg-config qt6-base-dev
 echo "packages installed in all: $(dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed')"
 for p in qt6-base-private-dev libxkbcommon-dev libxcb1-dev; do
-  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true) == "install ok installed" ]]; then
     echo "$p: installed"
   else
     echo "$p: not installed"

@@ -42,7 +42,7 @@ install_library() {
   fi
   installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
   echo "$installed"
-  unexpected=$(grep -vE '^(include/picpopup/(forms/)?[A-Za-z]+\.h|'"$lib_files"'|lib/cmake/PicPopup/PicPopup(Config|ConfigVersion|Targets|Targets-[a-z]+)\.cmake|lib/pkgconfig/picpopup\.pc|bin/picpopup-demo|share/applications/picpopup-demo\.desktop|share/icons/hicolor/([0-9]+x[0-9]+/apps/picpopup\.png|scalable/apps/picpopup\.svg)|share/man/man1/picpopup-demo\.1\.gz|share/metainfo/org\.picpopup\.demo\.metainfo\.xml|share/doc/(picpopup-demo|libpicpopup1|libpicpopup-dev)/(copyright|changelog\.gz)|share/lintian/overrides/libpicpopup-dev)$' <<<"$installed" || true)
+  unexpected=$(grep -vE '^(include/picpopup/[A-Za-z]+\.h|'"$lib_files"'|lib/cmake/PicPopup/PicPopup(Config|ConfigVersion|Targets|Targets-[a-z]+)\.cmake|lib/pkgconfig/picpopup\.pc|bin/picpopup-demo|share/applications/picpopup-demo\.desktop|share/icons/hicolor/([0-9]+x[0-9]+/apps/picpopup\.png|scalable/apps/picpopup\.svg)|share/man/man1/picpopup-demo\.1\.gz|share/metainfo/org\.picpopup\.demo\.metainfo\.xml|share/doc/(picpopup-demo|libpicpopup1|libpicpopup-dev)/(copyright|changelog\.gz)|share/lintian/overrides/libpicpopup-dev)$' <<<"$installed" || true)
   [[ -z $unexpected ]] || fail "unexpected files installed: $unexpected"
   for f in include/picpopup/PicPopup.h include/picpopup/PicPopupSignals.h \
            lib/cmake/PicPopup/PicPopupConfig.cmake lib/cmake/PicPopup/PicPopupConfigVersion.cmake \
@@ -111,8 +111,10 @@ cmake -S "$root/examples" -B "$work/find" -DCMAKE_PREFIX_PATH="$prefix" >/dev/nu
 cmake --build "$work/find" -j"$jobs" >/dev/null
 run_example "$work/find/example_test"
 # CMake gives the program the rpath of the installed library; no other copy of it is linked.
-ldd "$work/find/example_test" | grep -q "$prefix/lib/libpicpopup.so.1" ||
-  fail "the find_package program does not load the installed libpicpopup.so.1: $(ldd "$work/find/example_test" | grep picpopup)"
+# (The listing is read whole first: grep -q leaving early would fail the pipe under pipefail.)
+loaded=$(ldd "$work/find/example_test")
+grep -qF "$prefix/lib/libpicpopup.so.1" <<<"$loaded" ||
+  fail "the find_package program does not load the installed libpicpopup.so.1: $(grep picpopup <<<"$loaded")"
 
 echo "--- add_subdirectory next to a target named resources"
 cmake -S "$root/examples" -B "$work/sub" -DPICPOPUP_SOURCE_DIR="$root" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
@@ -136,7 +138,8 @@ install_library static "$work/prefix-static"
 echo "--- find_package(PicPopup 1.0 REQUIRED), static"
 cmake -S "$root/examples" -B "$work/find-static" -DCMAKE_PREFIX_PATH="$work/prefix-static" >/dev/null
 cmake --build "$work/find-static" -j"$jobs" >/dev/null
-! ldd "$work/find-static/example_test" | grep -q libpicpopup || fail "the static build links a libpicpopup.so"
+loaded=$(ldd "$work/find-static/example_test")
+! grep -q libpicpopup <<<"$loaded" || fail "the static build links a libpicpopup.so"
 run_example "$work/find-static/example_test"
 build_with_pkg_config "$work/prefix-static" "$work/pc-static"
 echo "test_package.sh: the installed shared library (find_package, subproject, pkg-config) and the static archive (find_package, pkg-config) all work"
