@@ -172,7 +172,9 @@ next_press() {
 # the menu bar's), FORM_W, FORM_H and FORM_ML, FORM_MT, FORM_MB (its frame's
 # left, top and bottom margins) and FORM_DPR (its device pixel ratio). A
 # press that the probe reports late could be taken for a later point's, so the
-# point found is pressed once more and must give the same window point.
+# point found is pressed once more and must give the same window point; when
+# that press reaches no window, the report was an earlier point's, and the
+# search goes on.
 find_form() {
   local deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 )) x y
   while [[ $(_wt_now_us) -lt $deadline ]]; do
@@ -184,7 +186,10 @@ find_form() {
         [[ $PRESS_TITLE == "$DEMO_TITLE" ]] || continue
         local lx=$PRESS_X ly=$PRESS_Y
         wl click 2
-        next_press || fail "a second press at $x,$y reached no window"
+        if ! next_press 3; then
+          PRESS_SEEN=$(press_lines | wc -l)
+          continue
+        fi
         if [[ $PRESS_X == "$lx" && $PRESS_Y == "$ly" && $PRESS_TITLE == "$DEMO_TITLE" ]]; then
           # shellcheck disable=SC2034  # for the tests
           FORM_X=$(( x - lx )) FORM_Y=$(( y - ly )) FORM_W=$PRESS_W FORM_H=$PRESS_H FORM_ML=$PRESS_ML FORM_MT=$PRESS_MT FORM_MB=$PRESS_MB FORM_DPR=$PRESS_DPR
