@@ -11,25 +11,28 @@ source "$here/lib.sh"
 
 example=${3:?usage: test_example.sh <picpopup-demo> <picpopup-demo-probe> <picpopup-example>}
 
-# The pointer's last place as the client was told it: "surface x y" (whole pixels), the surface
-# being the last one it entered.
+# The pointer's last place as the client was told it: "surface x y whole", the surface being the
+# last one it entered, x and y its pixel, whole 1 when the point fell on a whole pixel of the
+# surface. (While a window opens mutter scales it up from half its size about its centre: a
+# point on it falls between its pixels then, and is not where the window will be.)
 pointer_now() {
   awk 'match($0, /wl_pointer@[0-9]+\.(enter|motion)\(/) {
          sub(/\).*/, ""); sub(/.*\(/, ""); n = split($0, f, ", ")
          if (n == 4) surf = f[2]
-         printf "%s %d %d\n", surf, f[n-1], f[n]
+         x = f[n-1] + 0; y = f[n] + 0
+         printf "%s %d %d %d\n", surf, x, y, (x == int(x) && y == int(y))
        }
        /wl_pointer@[0-9]+\.leave\(/ { surf = "" }' "$WT_DIR/demo.log" | tail -n 1
 }
 popups() { grep -c 'get_popup(' "$WT_DIR/demo.log" || true; }
 _popups_above() { [[ $(popups) -gt $1 ]]; }
 
-# _pointer_is <surface|other> <x> <y>: the client last heard of the pointer at (x, y) of that
-# surface (other: of any surface but the window's).
+# _pointer_is <surface|other> <x> <y>: the client last heard of the pointer at the whole pixel
+# (x, y) of that surface (other: of any surface but the window's).
 _pointer_is() {
-  local s x y
-  read -r s x y < <(pointer_now) || return 1
-  [[ $x == "$2" && $y == "$3" && -n $s ]] || return 1
+  local s x y whole
+  read -r s x y whole < <(pointer_now) || return 1
+  [[ $x == "$2" && $y == "$3" && $whole == 1 && -n $s ]] || return 1
   if [[ $1 == other ]]; then [[ $s != "$WINDOW" ]]; else [[ $s == "$1" ]]; fi
 }
 
@@ -38,13 +41,21 @@ start_probe "$example" WAYLAND_DEBUG=client
 # The window: a move to each point of a grid until the client hears of the pointer in one of its
 # surfaces; the screen point less the surface point is the surface's corner.
 find_window() {
-  local deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 )) x y s sx sy
+  local deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 )) x y s sx sy whole
   while [[ $(_wt_now_us) -lt $deadline ]]; do
     for y in 60 260 460 660 860; do
       for x in 60 260 460 660 860 1060; do
         wl to "$x" "$y"
         wait_until 0.3 _pointer_moved_to "$x" "$y" || continue
-        read -r s sx sy < <(pointer_now)
+        read -r s sx sy whole < <(pointer_now)
+        # Over the window while it opens: off and back until the point falls on a whole pixel.
+        while [[ $whole != 1 && $(_wt_now_us) -lt $deadline ]]; do
+          wl to $(( x + 1 )) $(( y + 1 ))
+          wl to "$x" "$y"
+          wait_until 1 _pointer_moved_to "$x" "$y" || true
+          read -r s sx sy whole < <(pointer_now)
+        done
+        [[ $whole == 1 ]] || continue
         # A report that came late belongs to an earlier point: one more pixel must give the
         # point one pixel further on the same surface.
         WINDOW=$s
@@ -66,8 +77,8 @@ _pointer_moved_to() {
   now=$(pointer_now)
   [[ -n $now && $now != "${LAST_POINTER:-}" ]] || return 1
   LAST_POINTER=$now
-  local s sx sy
-  read -r s sx sy <<<"$now"
+  local s sx sy whole
+  read -r s sx sy whole <<<"$now"
   [[ -n $s ]] && (( sx <= $1 && sy <= $2 ))
 }
 find_window
@@ -79,8 +90,8 @@ wl to "$px" "$py"
 # The compositor may still move the window by a pixel after it first showed: the press only has
 # to land well inside it, and the menu's place is checked against the pointer, not the window.
 _pointer_inside() {
-  local s x y
-  read -r s x y < <(pointer_now) || return 1
+  local s x y whole
+  read -r s x y whole < <(pointer_now) || return 1
   [[ $s == "$WINDOW" ]] && (( x >= 140 && x <= 180 && y >= 110 && y <= 150 ))
 }
 wait_until "$WT_TIMEOUT" _pointer_inside ||
