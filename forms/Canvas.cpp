@@ -3,11 +3,14 @@
 
 #include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
+#include "forms/PopupFocus_p.h"
 #include <picpopup/forms/Keys.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace picpopup::forms {
 
@@ -44,6 +47,13 @@ std::optional<Canvas::Pointer> Canvas::SurfacePointer(const QMouseEvent& e) cons
     return p;
 }
 
+bool Canvas::HasFocusableControl() const
+{
+    const auto children = findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* w) { return w->focusPolicy() != Qt::NoFocus && w->isEnabled(); });
+}
+
 void Canvas::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
@@ -55,8 +65,8 @@ void Canvas::mouseMoveEvent(QMouseEvent* e)
     const std::optional<Pointer> p = SurfacePointer(*e);
     if (!p)
         return;
-    if (window_.IsPopup() && !window_.GrabsPointer() && window_.isActiveWindow())
-        window_.TakeGrab();
+    if (PopupFocus* popup = window_.Popup(); popup && !popup->Grabbing() && window_.isActiveWindow())
+        popup->TakeGrab();
     Dispatch("MouseMove", [&] { list_.PointerMove(p->pos, p->button, p->shift); });
 }
 
@@ -64,8 +74,9 @@ void Canvas::mousePressEvent(QMouseEvent* e)
 {
     // With a button held the surface keeps the pointer; a further press outside the window still
     // ends a focused popup.
-    if (window_.GrabsPointer() && !window_.rect().contains(e->position().toPoint() + geometry().topLeft())) {
-        window_.LoseFocus();
+    PopupFocus* popup = window_.Popup();
+    if (popup && popup->Grabbing() && !window_.rect().contains(e->position().toPoint() + geometry().topLeft())) {
+        popup->LoseFocus();
         return;
     }
     const std::optional<Pointer> p = SurfacePointer(*e);

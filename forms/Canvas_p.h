@@ -17,6 +17,8 @@ class Canvas : public QWidget {
 public:
     explicit Canvas(FormWindow& window);
     DisplayList& List() { return list_; }
+    // Whether one of the windowed controls on the surface can take the keyboard focus.
+    bool HasFocusableControl() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -129,4 +129,16 @@ void PlaceOnDevicePixel(QWidget& window, const QPoint& device)
         platform->setGeometry(QRect(device, now.size()));
 }
 
+void DeviceCorner::Place(QWidget& window, const QPoint& logical)
+{
+    device_ = DevicePointFor(logical);
+    Keep(window);
+}
+
+void DeviceCorner::Keep(QWidget& window) const
+{
+    if (device_)
+        PlaceOnDevicePixel(window, *device_);
+}
+
 }  // namespace picpopup::forms

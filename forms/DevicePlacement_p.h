@@ -24,6 +24,19 @@ bool ReadCursor(QPoint& logical);
 // point.
 QPoint DevicePointFor(const QPoint& logical);
 
+// Where a frameless window's corner stands on device pixels. Qt re-applies a window's logical
+// position whenever it resizes or shows it, which can take it off the device pixel it was put
+// on: Keep puts it back.
+class DeviceCorner {
+public:
+    // Puts the window's corner on the device pixel for a corner at that logical point.
+    void Place(QWidget& window, const QPoint& logical);
+    void Keep(QWidget& window) const;
+
+private:
+    std::optional<QPoint> device_;
+};
+
 // A shown top-level window's frame (the window itself if it is frameless) in logical pixels,
 // its corner and frame read from its native window on the monitor that holds it; none while it
 // has no native window or is hidden.

@@ -3,6 +3,8 @@
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/FormPrivate.h>
 #include "forms/FormWindow_p.h"
+#include "forms/WindowFlags_p.h"
+#include "forms/WindowPlacement_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QBackingStore>
@@ -37,15 +39,13 @@ void Prepare(FormWindow& window, const std::function<QSizeF()>& ready)
         return;
     const QSizeF twips = ready();
     const QSize outer(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
-    window.CreatePopupNative();
+    SetPopupMenuType(window);
     QBackingStore* store = window.backingStore();
     if (!store)
         return;
-    // The size the form's Width and Height setters will give the window: limited to the desktop
-    // and to X11's 32767 pixels, as ResizeOuter limits it; a frameless popup has no frame.
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QSize limit = screen ? screen->virtualSize() : QSize(32767, 32767);
-    store->resize(outer.boundedTo(limit.boundedTo(QSize(32767, 32767))).expandedTo(QSize(1, 1)));
+    // The size the form's Width and Height setters will give the window, as ResizeOuter limits
+    // it; a frameless popup has no frame.
+    store->resize(WithinDesktop(window, outer));
 }
 
 void PrepareAll()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Canvas_p.h"
+#include "forms/DevicePlacement_p.h"
 #include <picpopup/Color.h>
 #include <picpopup/forms/Font.h>
 #include <picpopup/forms/FormDesign.h>
@@ -11,13 +12,14 @@
 #include <memory>
 
 class QMenuBar;
-class QTimer;
 
 namespace picpopup::forms {
 
-// The loaded state of a Form: its top-level Qt window (flags, size, chrome, the popup's focus
-// and pointer grab, what closing it and losing the focus do), which holds the client surface,
-// the menu bar and the controls.
+class PopupFocus;
+
+// The loaded state of a Form: its top-level Qt window (size, place, chrome, stacking, what
+// closing it and losing the focus do), which holds the client surface, the menu bar and the
+// controls. A popup's hold on the focus is its PopupFocus.
 class FormWindow : public QWidget {
 public:
     FormWindow(WindowOwner& owner, const FormDesign& design);
@@ -42,27 +44,22 @@ public:
     // Sizes are limited to the virtual screen. A real change raises the owner's Resize before
     // this returns (the one place that raises it); the same size again changes nothing.
     void ResizeOuter(QSize outer);
-    QSize ClientPixels() const;
+    QSize ClientPixels() const { return canvas_->size(); }
 
     void ShowFirstTime();
     // Shows where it stands; with activate false the window does not take the focus.
     void ShowWindow(bool activate);
-    // A popup's native window, with the window type of the X11 toolkits' menus, created if it
-    // does not exist yet (before the window is first mapped, when that type must be written).
-    void CreatePopupNative();
     // Puts the window in the topmost band or back in the normal one, on its native window as it
     // is: a popup is restacked, a managed window asks the window manager.
     void SetTopmost(bool topmost);
     // Gives the window the focus. A popup remembers where the X focus was, to give it back.
     void Activate();
-    // A popup is an override-redirect window no window manager manages (see FlagsFor).
-    bool IsPopup() const { return popup_; }
-    // A focused popup's loss of the focus that the window system does not report as one: a
-    // press outside the window, seen through its pointer grab, or a key of the window manager.
-    void LoseFocus();
-    bool GrabsPointer() const { return grabbing_; }
-    // Takes the pointer grab of a focused popup (again, if an earlier attempt failed).
-    void TakeGrab();
+    // A popup is an override-redirect window no window manager manages (see IsPopupDesign).
+    bool IsPopup() const { return popup_ != nullptr; }
+    // A popup's focus and pointer grab; null for any other window.
+    PopupFocus* Popup() const { return popup_.get(); }
+    // Runs the form's LostFocus handler.
+    void RaiseLostFocus();
 
     // Asks the form to hide the window, as a close request does to a window without a control
     // box (a popup then hides as when it loses the focus).
@@ -73,7 +70,7 @@ public:
 
     // The native window id (created on first use). The native window lives as long as the form.
     // Application::FromHandle finds the window by it.
-    int32_t Handle();
+    int32_t Handle() { return static_cast<int32_t>(winId()); }
 
 protected:
     bool event(QEvent* e) override;
@@ -88,13 +85,7 @@ protected:
 private:
     void Layout();
     void ApplySize(const QSize& size);
-    bool HasFocusableControl() const;
-    void RaiseLostFocus();
     QSize Chrome() const;
-    void ReleaseGrab();
-    // Gives the X focus back to the window that had it before the popup; true if it did.
-    bool GiveFocusBack();
-    void KeepDevicePosition();
 
     WindowOwner* form_;
     Canvas* canvas_ = nullptr;
@@ -107,13 +98,8 @@ private:
     int inset_ = 0;         // width of a frame we paint ourselves
     bool fixedSize_ = false;
     bool controlBox_ = true;
-    bool popup_ = false;
-    bool normalBand_ = false;  // a popup put in the normal band (SetTopmost(false))
-    bool grabbing_ = false;
-    QTimer* grabRetry_ = nullptr;  // tries the popup's grab again while another client holds one
-    uint32_t focusBefore_ = 0;  // X window that had the focus before a popup took it
-    QPoint devicePos_;            // a frameless window's corner, on device pixels
-    bool onDevicePixel_ = false;  // whether devicePos_ is set
+    std::unique_ptr<PopupFocus> popup_;
+    DeviceCorner deviceCorner_;  // a frameless window's corner, on device pixels
     bool shownOnce_ = false;
     bool resizedAtShow_ = false;
     bool disposed_ = false;

@@ -1,7 +1,9 @@
 #include "forms/NormalBand_p.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #ifdef FORMS_HAVE_XCB
 #include <xcb/xcb.h>
@@ -9,9 +11,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace picpopup::forms {
+
+namespace {
+
+// The popups put in the normal band, in that order.
+std::vector<QPointer<QWidget>> inNormalBand;
+
+// Their native windows, of those shown.
+std::vector<uint32_t> ShownInNormalBand()
+{
+    std::vector<uint32_t> popups;
+    for (const QPointer<QWidget>& w : inNormalBand)
+        if (w && w->isVisible() && w->internalWinId())
+            popups.push_back(static_cast<uint32_t>(w->internalWinId()));
+    return popups;
+}
+
+}  // namespace
 
 #ifdef FORMS_HAVE_XCB
 
@@ -130,25 +151,43 @@ private:
 
 BandWatch* watch = nullptr;
 
-}  // namespace
-
-void WatchNormalBand(std::function<std::vector<uint32_t>()> popupsInNormalBand)
+void WatchNormalBand()
 {
     if (!watch && qApp && QGuiApplication::platformName() == QLatin1String("xcb"))
-        watch = new BandWatch(std::move(popupsInNormalBand));
+        watch = new BandWatch(&ShownInNormalBand);
 }
 
+// Puts a popup back on top of the stack after the watch's restacks, in their order.
 void RaiseOverNormalBand(uint32_t popup)
 {
     if (watch)
         watch->Raise(popup);
 }
 
+}  // namespace
+
 #else
 
-void WatchNormalBand(std::function<std::vector<uint32_t>()>) {}
+namespace {
+void WatchNormalBand() {}
 void RaiseOverNormalBand(uint32_t) {}
+}  // namespace
 
 #endif
+
+void SetPopupBand(QWidget& popup, bool topmost)
+{
+    inNormalBand.erase(std::remove_if(inNormalBand.begin(), inNormalBand.end(),
+                                      [&](const QPointer<QWidget>& w) { return !w || w == &popup; }),
+                       inNormalBand.end());
+    if (!topmost) {
+        inNormalBand.push_back(&popup);
+        WatchNormalBand();
+        return;
+    }
+    popup.raise();
+    if (popup.internalWinId())
+        RaiseOverNormalBand(static_cast<uint32_t>(popup.internalWinId()));
+}
 
 }  // namespace picpopup::forms

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <vector>
+class QWidget;
 
 namespace picpopup::forms {
 
 // No window manager stacks an override-redirect window: a popup stays where it was put, above
 // every managed window mapped after it. For a popup in the normal band the layer does what the
-// band means: each managed window that maps later goes above it. The watch asks, for each such
-// window, which of the program's popups are in the normal band and shown (their X ids), and puts
-// them just below the new window. It uses a connection of its own to the X server, so that its
-// event mask on the root window and its errors (a window gone meanwhile) are not Qt's. Installed
-// once; off X11 it does nothing.
-void WatchNormalBand(std::function<std::vector<uint32_t>()> popupsInNormalBand);
+// band means: each managed window that maps later goes above it. A watch, started with the first
+// popup put there, puts the shown popups of the normal band just below each new window. It uses a
+// connection of its own to the X server, so that its event mask on the root window and its errors
+// (a window gone meanwhile) are not Qt's; off X11 there is none.
 
-// Puts a popup back on top of the stack after the watch's restacks, in their order.
-void RaiseOverNormalBand(uint32_t popup);
+// Puts a popup in the topmost band, which is the top of the stack, now; or in the normal band,
+// where it stays where it is, above the windows there now.
+void SetPopupBand(QWidget& popup, bool topmost);
 
 }  // namespace picpopup::forms

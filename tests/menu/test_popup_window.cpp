@@ -7,6 +7,7 @@
 
 #include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
+#include "forms/PopupFocus_p.h"
 #include <picpopup/forms/NativeWindow.h>
 
 #include <QApplication>
@@ -119,13 +120,13 @@ void TestPopupWindow::layersFocusLossHidesQuietly()
     m.BindEvents(&r);
     m.ShowMenu(600, 600);
     auto* w = static_cast<forms::FormWindow*>(sample::MenuTopLevel(m));
-    w->LoseFocus();
+    w->Popup()->LoseFocus();
     QVERIFY(PicPopupPrivate::get(m).Visible());
     QTest::mouseMove(sample::MenuClient(m), QPoint(-2, 30));
     QTest::mouseMove(sample::MenuClient(m), CaptionOf(2));
     QTRY_VERIFY(w->isActiveWindow());
     r.log.clear();
-    w->LoseFocus();
+    w->Popup()->LoseFocus();
     QVERIFY(!PicPopupPrivate::get(m).Visible());
     QVERIFY2(r.log.isEmpty(), qPrintable(r.log.join(", ")));
     QCOMPARE(m.LastMenu, 2);  // a quiet hide keeps the highlight
