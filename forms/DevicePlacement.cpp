@@ -14,14 +14,6 @@ namespace picpopup::forms {
 
 namespace {
 
-struct CursorReading {
-    QPoint logical;
-    QPoint device;
-    const QScreen* screen = nullptr;
-};
-
-CursorReading lastCursor;
-
 int Nearest(qreal v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // How many of the platform's pixels a logical pixel spans: the scale Qt applies itself
@@ -64,7 +56,7 @@ const QScreen* ScreenAtDevice(const QPoint& device)
 
 }  // namespace
 
-bool ReadCursor(QPoint& logical)
+bool ReadCursor(QPoint& logical, QPoint& device)
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -73,32 +65,26 @@ bool ReadCursor(QPoint& logical)
     const QPlatformCursor* cursor = platform ? platform->cursor() : nullptr;
     if (!cursor) {
         logical = QCursor::pos();
-        lastCursor = CursorReading{logical, ToDevice(logical, *primary), primary};
+        device = ToDevice(logical, *primary);
         return true;
     }
-    const QPoint device = cursor->pos();
-    const QScreen* screen = ScreenAtDevice(device);
-    logical = ToLogical(device, *screen);
-    lastCursor = CursorReading{logical, device, screen};
+    device = cursor->pos();
+    logical = ToLogical(device, *ScreenAtDevice(device));
     return true;
 }
 
-QPoint DevicePointFor(const QPoint& logical)
+QPoint DevicePointFor(const QPoint& logical, const std::optional<QPoint>& known)
 {
     const QScreen* screen = QGuiApplication::screenAt(logical);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return logical;
-    QPoint device = ToDevice(logical, *screen);
-    // Only ever within the logical pixel: the cursor's device pixel lies inside it.
-    if (lastCursor.screen == screen) {
-        if (logical.x() == lastCursor.logical.x())
-            device.setX(lastCursor.device.x());
-        if (logical.y() == lastCursor.logical.y())
-            device.setY(lastCursor.device.y());
-    }
-    return device;
+    // The cursor's device pixel lies inside its logical one, in the coordinates of the monitor
+    // it was read on.
+    if (known && ScreenAtDevice(*known) == screen)
+        return *known;
+    return ToDevice(logical, *screen);
 }
 
 std::optional<QRect> LogicalFrame(const QWidget& window)
@@ -129,9 +115,9 @@ void PlaceOnDevicePixel(QWidget& window, const QPoint& device)
         platform->setGeometry(QRect(device, now.size()));
 }
 
-void DeviceCorner::Place(QWidget& window, const QPoint& logical)
+void DeviceCorner::Place(QWidget& window, const QPoint& logical, const std::optional<QPoint>& known)
 {
-    device_ = DevicePointFor(logical);
+    device_ = DevicePointFor(logical, known);
     Keep(window);
 }
 

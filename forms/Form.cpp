@@ -7,6 +7,7 @@
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/KeyInput.h>
 #include "forms/KeyPreview_p.h"
+#include <picpopup/forms/NativeWindow.h>
 #include <picpopup/forms/Screen.h>
 
 namespace picpopup::forms {
@@ -126,6 +127,11 @@ void Form::setTop(float v)
 {
     FormWindow& w = Window();
     w.MoveOuter(QPoint(w.OuterPixels().left(), TwipsToPixelsY(v)));
+}
+
+void Form::MoveToCursor(const CursorPoint& cursor)
+{
+    Window().MoveOuter(QPoint(cursor.x, cursor.y), cursor.device);
 }
 
 // A size change runs the Resize handler before the setter returns, hidden window or not.

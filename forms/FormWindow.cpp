@@ -129,7 +129,7 @@ QRect FormWindow::OuterPixels() const
     return OuterRect(*this);
 }
 
-void FormWindow::MoveOuter(const QPoint& topLeft)
+void FormWindow::MoveOuter(const QPoint& topLeft, const std::optional<QPoint>& device)
 {
     // For a top-level window, move() places the frame's corner.
     const QPoint at = WithinX11Range(topLeft);
@@ -138,7 +138,7 @@ void FormWindow::MoveOuter(const QPoint& topLeft)
     // own when it is placed at the cursor. A Wayland window has no screen position to put on a
     // pixel.
     if ((windowFlags() & Qt::FramelessWindowHint) && !OnWayland())
-        deviceCorner_.Place(*this, at);
+        deviceCorner_.Place(*this, at, at == topLeft ? device : std::nullopt);
 }
 
 void FormWindow::ResizeOuter(QSize outer)

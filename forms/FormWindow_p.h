@@ -40,7 +40,9 @@ public:
 
     // Outer rectangle on the screen in pixels, decoration included.
     QRect OuterPixels() const;
-    void MoveOuter(const QPoint& topLeft);
+    // Moves the frame's corner; `device`, when given, is the device pixel that point stands for
+    // (the cursor's own, read with it), else the one Qt maps it to.
+    void MoveOuter(const QPoint& topLeft, const std::optional<QPoint>& device = std::nullopt);
     // Sizes are limited to the virtual screen. A real change raises the owner's Resize before
     // this returns (the one place that raises it); the same size again changes nothing.
     void ResizeOuter(QSize outer);

@@ -8,11 +8,13 @@ namespace picpopup::forms {
 
 bool GetCursorPos(CursorPoint& point)
 {
-    QPoint p;
-    if (!ReadCursor(p))
+    QPoint logical;
+    QPoint device;
+    if (!ReadCursor(logical, device))
         return false;
-    point.x = p.x();
-    point.y = p.y();
+    point.x = logical.x();
+    point.y = logical.y();
+    point.device = device;
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include <picpopup/forms/NativeWindow.h>
 #include <picpopup/forms/Platform.h>
 #include <picpopup/forms/WaylandPopup.h>
-#include <picpopup/forms/Screen.h>
 
 namespace picpopup {
 
@@ -24,8 +23,7 @@ void PicPopupPrivate::ShowMenu(int32_t Left, int32_t Top)
     if (Left == -1) {
         forms::CursorPoint p;  // (0, 0) if the cursor cannot be read
         forms::GetCursorPos(p);
-        setLeft(static_cast<float>(static_cast<double>(forms::Screen::TwipsPerPixelX()) * p.x));
-        setTop(static_cast<float>(static_cast<double>(forms::Screen::TwipsPerPixelY()) * p.y));
+        MoveToCursor(p);
     } else {
         setLeft(static_cast<float>(Left));
         setTop(static_cast<float>(Top));

@@ -47,6 +47,9 @@ struct PaintCounter : QObject {
 // window system fills and clips rectangles.
 int Device(int logical, qreal scale) { return static_cast<int>(std::floor(logical * scale + 0.5)); }
 
+// The logical pixel that holds a device pixel of the primary screen (whose corner is at 0, 0).
+int Logical(int device, qreal scale) { return static_cast<int>(std::floor(device / scale + 0.5)); }
+
 QRgb Colour(picpopup::ColorValue v) { return forms::ResolveColor(v).rgb(); }
 
 // The number of pixels of `colour` from `from` on in the direction `step`.
@@ -257,9 +260,14 @@ void TestAtScale::menuOpensOnTheCursorsDevicePixel()
     QPlatformWindow* native = top->windowHandle()->handle();
     QVERIFY(native);
     QTRY_COMPARE(native->geometry().topLeft(), cursor);
-    // Showing again at a point in twips goes where Qt maps that point, and back to the cursor.
-    m.ShowMenu(3000, 1500);
     const qreal s = top->devicePixelRatioF();
+    // Shown at a point in twips it goes where Qt maps that point, also at the cursor's own
+    // logical pixel: only a show at the cursor takes the cursor's device pixel.
+    const QPoint logical(Logical(cursor.x(), s), Logical(cursor.y(), s));
+    m.ShowMenu(logical.x() * 15, logical.y() * 15);
+    QTRY_COMPARE(native->geometry().topLeft(), QPoint(Device(logical.x(), s), Device(logical.y(), s)));
+    // Elsewhere, too, and back to the cursor.
+    m.ShowMenu(3000, 1500);
     QTRY_COMPARE(native->geometry().topLeft(), QPoint(Device(200, s), Device(100, s)));
     m.ShowMenu();
     QTRY_COMPARE(native->geometry().topLeft(), cursor);

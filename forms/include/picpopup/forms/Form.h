@@ -11,6 +11,8 @@
 
 namespace picpopup::forms {
 
+struct CursorPoint;
+
 // A top-level window with controls made from a template. The object exists before its window:
 // the first use of a control or of a window property loads the window, hidden; Unload destroys
 // it. Once unloaded, a form stays unloaded: using it again fails with "Object was unloaded"
@@ -50,6 +52,9 @@ public:
     void setTop(float v);
     void setWidth(float v);
     void setHeight(float v);
+    // Moves the window's outer corner to a cursor point GetCursorPos read: to its logical pixel
+    // and, for a frameless window (the menu), onto the cursor's own device pixel within it.
+    void MoveToCursor(const CursorPoint& cursor);
     // Client area in twips (below the menu bar, inside the frame).
     float ScaleWidth();
     float ScaleHeight();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
+
 #include <cstdint>
+#include <optional>
 
 namespace picpopup::forms {
 
@@ -9,10 +12,14 @@ namespace picpopup::forms {
 struct CursorPoint {
     int32_t x = 0;
     int32_t y = 0;
+    // The device pixel the cursor is on, in the window system's coordinates, once read. At a
+    // scale factor above 1 a logical pixel spans several device pixels; a window placed at the
+    // cursor (Form::MoveToCursor) goes on exactly this one.
+    std::optional<QPoint> device;
 };
 
-// The cursor position in screen (logical) pixels. Returns false, leaving the point as it was,
-// when there is no cursor to read.
+// The cursor position in screen (logical) pixels, and its device pixel. Returns false, leaving
+// the point as it was, when there is no cursor to read.
 bool GetCursorPos(CursorPoint& point);
 
 inline constexpr int32_t HWND_TOPMOST = -1;
