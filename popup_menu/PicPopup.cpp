@@ -1,6 +1,7 @@
 #include <picpopup/forms/Error.h>
 #include "PicPopup_p.h"
 #include "PicPopupResources_p.h"
+#include "RowLayout_p.h"
 
 #include <picpopup/forms/Arith.h>
 #include <picpopup/forms/Dispatch.h>
@@ -32,7 +33,7 @@ QString Padded(int32_t before, const QString& caption, int32_t after)
 }  // namespace
 
 PicPopupPrivate::PicPopupPrivate(PicPopup& owner)
-    : q(owner), MaxWidth(90), NextTop(0), NbItem(0), NbSeparator(0)
+    : q(owner), MaxWidth(layout::kFrame), NextTop(0), NbItem(0), NbSeparator(0)
 {
 }
 
@@ -113,7 +114,7 @@ PicPopupPrivate::Controls::Controls(const forms::Surface& s)
     InitResources();
     IMenu(0).setPicture(picpopup::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
 
-    LBLtop(0).Move(2400, 240, 1455, 60);
+    LBLtop(0).Move(2400, 240, 1455, layout::kStrip);
 
     LBLmenu(0).Move(300, 0, 1485, 195);
     LBLmenu(0).setCaption(QStringLiteral("PicPopup 1.00 - icon menu"));
@@ -123,7 +124,7 @@ PicPopupPrivate::Controls::Controls(const forms::Surface& s)
     for (forms::Label* frame : {&LBLleftUp, &LBLrightDown}) {
         frame->setFont(frameFont);
         frame->setBackStyle(forms::Label::Transparent);
-        frame->Move(0, 0, 285, 285);
+        frame->Move(0, 0, layout::kRowBand, layout::kRowBand);  // the glyphs fill a row's band
         frame->setAutoSize(true);
         frame->setVisible(false);
     }
@@ -135,7 +136,7 @@ PicPopupPrivate::Controls::Controls(const forms::Surface& s)
     LineUP(0).Move(15, 1080, 2760, 1080);
     LineUP(0).setBorderColor(picpopup::sys::ButtonShadow);
     LineUP(0).setVisible(false);
-    LineDown(0).Move(15, 1095, 2760, 1095);
+    LineDown(0).Move(15, 1080 + layout::kPixel, 2760, 1080 + layout::kPixel);
     LineDown(0).setBorderColor(picpopup::sys::Highlight3D);
     LineDown(0).setVisible(false);
 }
@@ -168,13 +169,13 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
         const int32_t n = NbSeparator;
         StepOver([&] { ui().LineDown.Load(n); });
         StepOver([&] { ui().LineUP.Load(n); });
-        StepOver([&] { ui().LineUP(n).setY1(static_cast<float>(Add32(NextTop, 60))); });
-        StepOver([&] { ui().LineUP(n).setY2(static_cast<float>(Add32(NextTop, 60))); });
-        StepOver([&] { ui().LineDown(n).setY1(ui().LineUP(n).Y1() + 15); });
-        StepOver([&] { ui().LineDown(n).setY2(ui().LineUP(n).Y2() + 15); });
+        StepOver([&] { ui().LineUP(n).setY1(static_cast<float>(layout::SeparatorTop(NextTop))); });
+        StepOver([&] { ui().LineUP(n).setY2(static_cast<float>(layout::SeparatorTop(NextTop))); });
+        StepOver([&] { ui().LineDown(n).setY1(layout::LightLineTop(ui().LineUP(n).Y1())); });
+        StepOver([&] { ui().LineDown(n).setY2(layout::LightLineTop(ui().LineUP(n).Y2())); });
         StepOver([&] { ui().LineUP(n).setVisible(true); });
         StepOver([&] { ui().LineDown(n).setVisible(true); });
-        StepOver([&] { NextTop = Add32(NextTop, 150); });
+        StepOver([&] { NextTop = layout::NextBand(NextTop, true); });
         StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
         StepOver([&] { GrowToNewEntry(ui().LineUP(n)); });
         StepOver([&] { PrepareFirstShow(); });
@@ -187,15 +188,15 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
     StepOver([&] { ui().LBLtop.Load(n); });
     StepOver([&] { SetItem(n, Caption, Icon, QString()); });
     StepOver([&] { ui().LBLmenu(n).setTag(Key); });
-    StepOver([&] { ui().LBLmenu(n).setTop(static_cast<float>(Add32(NextTop, 60))); });
+    StepOver([&] { ui().LBLmenu(n).setTop(static_cast<float>(layout::CaptionTop(NextTop))); });
     StepOver([&] { ui().LBLmenu(n).setVisible(true); });
-    StepOver([&] { ui().LBLtop(n).setTop(static_cast<float>(NextTop)); });
+    StepOver([&] { ui().LBLtop(n).setTop(static_cast<float>(layout::StripTop(NextTop))); });
     StepOver([&] { ui().LBLtop(n).setVisible(true); });
-    StepOver([&] { ui().IMenu(n).setTop(static_cast<float>(Add32(NextTop, 15))); });
-    StepOver([&] { ui().IMenu(n).setLeft(15); });
+    StepOver([&] { ui().IMenu(n).setTop(static_cast<float>(layout::IconTop(NextTop))); });
+    StepOver([&] { ui().IMenu(n).setLeft(layout::kPixel); });
     StepOver([&] { ui().IMenu(n).setVisible(true); });
     StepOver([&] { NbItem = Add32(NbItem, 1); });
-    StepOver([&] { NextTop = Add32(NextTop, 285); });
+    StepOver([&] { NextTop = layout::NextBand(NextTop, false); });
     // LastMenu moves to the new row: the row it named loses its highlight and the frame goes, as
     // after HideMenu, or the next hover would leave that row highlighted for good. The new row
     // starts in the window's colours, even when it copies a highlighted row 0.
@@ -223,13 +224,13 @@ void PicPopupPrivate::HideFrame()
 void PicPopupPrivate::PlaceFrame(int32_t index)
 {
     Controls& c = ui();
-    if (c.LBLmenu(index).Left() == 0.0f) {
+    if (!layout::HasIconCell(c.LBLmenu(index).Left())) {
         HideFrame();
         return;
     }
     for (forms::Label* frame : {&c.LBLleftUp, &c.LBLrightDown}) {
         frame->setVisible(true);
-        frame->setTop(c.LBLmenu(index).Top() - 60.0f);
+        frame->setTop(layout::BandOfCaption(c.LBLmenu(index).Top()));
     }
 }
 
@@ -248,21 +249,13 @@ void PicPopupPrivate::SetItem(int32_t index, const QString& Caption, const picpo
 {
     (void)Key;  // a row's key is set only by AddItem
     Controls& c = ui();
-    if (!Icon) {
-        c.IMenu(index).setPicture(nullptr);
-        c.LBLmenu(index).setCaption(Padded(7, Caption, q.NbSpaceAfterCaption));
-        c.LBLmenu(index).setLeft(0);
-        c.LBLtop(index).setLeft(0);
-        if (static_cast<double>(c.LBLmenu(index).Width()) > static_cast<double>(MaxWidth))
-            MaxWidth = forms::RoundToInt32(c.LBLmenu(index).Width());
-    } else {
-        c.IMenu(index).setPicture(Icon);
-        c.LBLmenu(index).setCaption(Padded(1, Caption, q.NbSpaceAfterCaption));
-        c.LBLmenu(index).setLeft(300);
-        c.LBLtop(index).setLeft(300);
-        if (static_cast<double>(c.LBLmenu(index).Width()) + 300 > static_cast<double>(MaxWidth))
-            MaxWidth = forms::RoundToInt32(static_cast<double>(c.LBLmenu(index).Width()) + 300);
-    }
+    const bool icon = static_cast<bool>(Icon);
+    c.IMenu(index).setPicture(Icon);  // none clears the image
+    c.LBLmenu(index).setCaption(Padded(layout::LeadingSpaces(icon), Caption, q.NbSpaceAfterCaption));
+    c.LBLmenu(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
+    c.LBLtop(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
+    if (layout::Extent(c.LBLmenu(index).Width(), icon) > static_cast<double>(MaxWidth))
+        MaxWidth = forms::RoundToInt32(layout::Extent(c.LBLmenu(index).Width(), icon));
     c.IMenu(index).ZOrder();
 }
 

@@ -1,22 +1,13 @@
 // What screen readers see of the menu: a popup menu whose children are its rows and separators
 // in the order they stand, top to bottom.
 #include "PicPopup_p.h"
+#include "RowLayout_p.h"
 
 #include <algorithm>
 
 namespace picpopup {
 
 namespace {
-
-QString WithoutPadding(const QString& caption)
-{
-    qsizetype first = 0, last = caption.size();
-    while (first < last && caption.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && caption.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return caption.mid(first, last - first);
-}
 
 // The first index in [lo, hi) for which `before` is false (hi if none), by binary search:
 // `before` holds up to some index and not from there on.
@@ -47,7 +38,7 @@ int32_t PicPopupPrivate::RowsAbove(float top)
 {
     Controls& c = ui();
     return FirstNotBefore(0, static_cast<int32_t>(c.LBLmenu.UBound()) + 1,
-                          [&](int32_t i) { return c.LBLtop(i).Top() < top; });
+                          [&](int32_t i) { return layout::BandOfStrip(c.LBLtop(i).Top()) < top; });
 }
 
 int32_t PicPopupPrivate::SeparatorsAbove(float top)
@@ -55,18 +46,18 @@ int32_t PicPopupPrivate::SeparatorsAbove(float top)
     Controls& c = ui();
     const int32_t first = FirstSeparator();
     return FirstNotBefore(first, static_cast<int32_t>(c.LineUP.UBound()) + 1,
-                          [&](int32_t j) { return c.LineUP(j).Y1() - 60.0f < top; })
+                          [&](int32_t j) { return layout::BandOfSeparator(c.LineUP(j).Y1()) < top; })
         - first;
 }
 
 int32_t PicPopupPrivate::SeparatorPosition(int32_t j)
 {
-    return RowsAbove(ui().LineUP(j).Y1() - 60.0f) + (j - FirstSeparator());
+    return RowsAbove(layout::BandOfSeparator(ui().LineUP(j).Y1())) + (j - FirstSeparator());
 }
 
 int32_t PicPopupPrivate::RowPosition(int32_t i)
 {
-    return i + SeparatorsAbove(ui().LBLtop(i).Top());
+    return i + SeparatorsAbove(layout::BandOfStrip(ui().LBLtop(i).Top()));
 }
 
 int32_t PicPopupPrivate::AccessibleCount()
@@ -132,7 +123,7 @@ forms::AccessibleNode PicPopupPrivate::AccessibleDescribe(const forms::Control& 
     forms::AccessibleNode node;
     if (const int32_t i = RowOf(control); i >= 0) {
         node.role = forms::AccessibleRole::MenuItem;
-        node.name = WithoutPadding(c.LBLmenu(i).Caption());
+        node.name = layout::Unpadded(c.LBLmenu(i).Caption());
         if (c.LBLtop.Exists(i))
             node.also[0] = &c.LBLtop(i);
         if (c.IMenu.Exists(i) && c.IMenu(i).GetPicture()) {

@@ -1,6 +1,7 @@
 // Showing, placing and hiding the menu window.
 #include "PicPopup_p.h"
 #include "PicPopupPlacement_p.h"
+#include "RowLayout_p.h"
 
 #include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/Arith.h>
@@ -12,14 +13,12 @@
 
 namespace picpopup {
 
-using forms::Add32;
-
 void PicPopupPrivate::ShowMenu(int32_t Left, int32_t Top)
 {
     // A menu shown again holds no focus until a row takes it, whatever row is still highlighted.
     if (!Visible())
         focusTaken_ = false;
-    setHeight(static_cast<float>(Add32(NextTop, 90)));
+    setHeight(static_cast<float>(layout::WindowHeight(NextTop)));
     if (Left == -1) {
         forms::CursorPoint p;  // (0, 0) if the cursor cannot be read
         forms::GetCursorPos(p);
@@ -39,7 +38,7 @@ void PicPopupPrivate::ShowMenu(int32_t Left, int32_t Top)
 void PicPopupPrivate::SizeRowsAndWidth()
 {
     SizeRows(true);
-    setWidth(static_cast<float>(Add32(MaxWidth, 90)));
+    setWidth(static_cast<float>(layout::WindowWidth(MaxWidth)));
 }
 
 // A row or separator added while the menu is shown goes on the screen at once: the window grows
@@ -49,7 +48,7 @@ void PicPopupPrivate::GrowToNewEntry(const forms::Control& entry)
 {
     if (!IsLoaded() || !Visible())
         return;
-    setHeight(static_cast<float>(Add32(NextTop, 90)));
+    setHeight(static_cast<float>(layout::WindowHeight(NextTop)));
     SizeRowsAndWidth();
     forms::NotifyAccessibleCreated(entry);
 }
@@ -76,7 +75,7 @@ void PicPopupPrivate::SizeRows(bool fixed)
         if (fixed)
             caption.setAutoSize(false);
         caption.setWidth(static_cast<float>(MaxWidth));
-        caption.setHeight(225);
+        caption.setHeight(layout::kCaptionHeight);
         c.LBLtop(i).setWidth(caption.Width());
     }
 }
@@ -87,7 +86,7 @@ void PicPopupPrivate::PrepareFirstShow()
 {
     forms::PrepareFirstShow(*this, [this] {
         SizeRows(false);
-        return QSizeF(Add32(MaxWidth, 90), Add32(NextTop, 90));
+        return QSizeF(layout::WindowWidth(MaxWidth), layout::WindowHeight(NextTop));
     });
 }
 
@@ -123,13 +122,13 @@ void PicPopupPrivate::HideMenu()
     }
 }
 
-// Separators reach to 30 twips short of the client area's right edge.
+// Separators reach to a margin short of the client area's right edge.
 void PicPopupPrivate::Form_Resize()
 {
     Controls& c = ui();
     for (int32_t i = c.LineUP.LBound(); i <= c.LineUP.UBound(); ++i) {
-        c.LineUP(i).setX2(ScaleWidth() - 30.0f);
-        c.LineDown(i).setX2(ScaleWidth() - 30.0f);
+        c.LineUP(i).setX2(layout::SeparatorRight(ScaleWidth()));
+        c.LineDown(i).setX2(layout::SeparatorRight(ScaleWidth()));
     }
 }
 
