@@ -63,4 +63,14 @@ void Control::Invalidate() const
         list_.Invalidate(pixels_);
 }
 
+RepaintOnce::RepaintOnce(const Control& any) : list_(any.list_)
+{
+    list_.HoldRepaints();
+}
+
+RepaintOnce::~RepaintOnce()
+{
+    list_.ReleaseRepaints();
+}
+
 }  // namespace picpopup::forms

@@ -81,9 +81,24 @@ void DisplayList::Remove(Control& c)
         accessible_->Forget(c);
 }
 
+void DisplayList::ReleaseRepaints()
+{
+    if (--holds_ > 0 || held_.isNull())
+        return;
+    const QRect all = held_;
+    held_ = QRect();
+    Invalidate(all);
+}
+
 void DisplayList::Invalidate(const QRect& pixels) const
 {
-    if (!host_ || pixels.isEmpty() || !host_->isVisible())
+    if (!host_ || pixels.isEmpty())
+        return;
+    if (holds_ > 0) {
+        held_ |= pixels;
+        return;
+    }
+    if (!host_->isVisible())
         return;
     // At a fractional scale a logical edge falls inside a device pixel; one logical pixel more on
     // every side makes sure the repaint reaches every device pixel the control touched, whatever

@@ -35,6 +35,9 @@ public:
     // The frontmost visible control at the point that takes pointer input, or null.
     Control* HitTest(const QPoint& point) const;
     void Invalidate(const QRect& pixels) const;
+    // Between the two, invalidations gather into one rectangle, invalidated at the last release.
+    void HoldRepaints() { ++holds_; }
+    void ReleaseRepaints();
 
     // Pointer routing with capture: a press captures the pressed control until the release.
     void PointerMove(const QPoint& p, int16_t buttons, int16_t shift);
@@ -69,6 +72,8 @@ private:
     uint32_t stamp_ = 0;
     std::vector<Control*> scratch_;
     std::unique_ptr<AccessibleChildren> accessible_;
+    int holds_ = 0;
+    mutable QRect held_;
 };
 
 }  // namespace picpopup::forms

@@ -165,7 +165,18 @@ std::unique_ptr<forms::ControlSet> PicPopupPrivate::CreateControls(const forms::
 // Never fails towards its caller: each statement that fails is skipped.
 void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
-    if (Caption == QLatin1String("-")) {
+    const bool separator = Caption == QLatin1String("-");
+    // A destroyed menu has no controls left: every step that uses one fails and is skipped, so
+    // only the counters move (without a score of failures raised to be stepped over).
+    if (WasUnloaded()) {
+        StepOver([&] { NextTop = layout::NextBand(NextTop, separator); });
+        if (separator)
+            StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
+        else
+            StepOver([&] { NbItem = Add32(NbItem, 1); });
+        return;
+    }
+    if (separator) {
         const int32_t n = NbSeparator;
         StepOver([&] { ui().LineDown.Load(n); });
         StepOver([&] { ui().LineUP.Load(n); });
@@ -177,7 +188,7 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
         StepOver([&] { ui().LineDown(n).setVisible(true); });
         StepOver([&] { NextTop = layout::NextBand(NextTop, true); });
         StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
-        StepOver([&] { GrowToNewEntry(ui().LineUP(n)); });
+        StepOver([&] { GrowToNewEntry(ui().LineUP(n), -1); });
         StepOver([&] { PrepareFirstShow(); });
         return;
     }
@@ -205,7 +216,7 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
     StepOver([&] { HideFrame(); });
     StepOver([&] { RestoreRowColours(n); });
     StepOver([&] { q.LastMenu = ui().LBLmenu.UBound(); });
-    StepOver([&] { GrowToNewEntry(ui().LBLmenu(n)); });
+    StepOver([&] { GrowToNewEntry(ui().LBLmenu(n), n); });
     StepOver([&] { PrepareFirstShow(); });
 }
 

@@ -43,13 +43,19 @@ void PicPopupPrivate::SizeRowsAndWidth()
 
 // A row or separator added while the menu is shown goes on the screen at once: the window grows
 // to it as ShowMenu sizes it, where it stands, and a reader is told of the new child. (Otherwise
-// the keys and a reader would reach a row no one can see.)
-void PicPopupPrivate::GrowToNewEntry(const forms::Control& entry)
+// the keys and a reader would reach a row no one can see.) While the common width stays what
+// the rows were last given, only the new row needs it: a menu built while shown costs one row
+// per row added, not every row each time.
+void PicPopupPrivate::GrowToNewEntry(const forms::Control& entry, int32_t row)
 {
     if (!IsLoaded() || !Visible())
         return;
     setHeight(static_cast<float>(layout::WindowHeight(NextTop)));
-    SizeRowsAndWidth();
+    if (sizedWidth_ != MaxWidth)
+        SizeRows(true);
+    else if (row >= 0)
+        SizeRow(ui(), row, true);
+    setWidth(static_cast<float>(layout::WindowWidth(MaxWidth)));
     forms::NotifyAccessibleCreated(entry);
 }
 
@@ -66,18 +72,26 @@ void PicPopupPrivate::TakeKeyboard()
 
 // Every row as wide as the widest and one row high. Fixed, the captions keep that size when they
 // change, as they do once shown; unfixed they still fit their text, so that a longer caption
-// given by SetItem widens the menu.
+// given by SetItem widens the menu. Every row changes: they are repainted once, together.
 void PicPopupPrivate::SizeRows(bool fixed)
 {
     Controls& c = ui();
-    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i) {
-        forms::Label& caption = c.LBLmenu(i);
-        if (fixed)
-            caption.setAutoSize(false);
-        caption.setWidth(static_cast<float>(MaxWidth));
-        caption.setHeight(layout::kCaptionHeight);
-        c.LBLtop(i).setWidth(caption.Width());
-    }
+    sizedWidth_ = kUnsized;
+    const forms::RepaintOnce once(c.LBLmenu(0));
+    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i)
+        SizeRow(c, i, fixed);
+    if (fixed)
+        sizedWidth_ = MaxWidth;
+}
+
+void PicPopupPrivate::SizeRow(Controls& c, int32_t i, bool fixed)
+{
+    forms::Label& caption = c.LBLmenu(i);
+    if (fixed)
+        caption.setAutoSize(false);
+    caption.setWidth(static_cast<float>(MaxWidth));
+    caption.setHeight(layout::kCaptionHeight);
+    c.LBLtop(i).setWidth(caption.Width());
 }
 
 // While the program is idle: the rows sized as ShowMenu sizes them, and the window readied at the

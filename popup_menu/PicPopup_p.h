@@ -74,8 +74,9 @@ private:
     // The focus and the first row's highlight, for a menu shown in answer to a key.
     void TakeKeyboard();
     void SizeRowsAndWidth();
-    // A shown menu grows to a row or separator just added; a hidden one is sized at its show.
-    void GrowToNewEntry(const forms::Control& entry);
+    // A shown menu grows to a row or separator just added (row: its index, -1 for a separator);
+    // a hidden one is sized at its show.
+    void GrowToNewEntry(const forms::Control& entry, int32_t row);
     // The visible row `step` rows from `from`, wrapping around; -1 when there is none.
     int32_t RowFrom(int32_t from, int32_t step);
     void RowClicked(int32_t index);
@@ -84,6 +85,7 @@ private:
     // Readies the rows and the window, while the program is idle, for the first show.
     void PrepareFirstShow();
     void SizeRows(bool fixed);
+    void SizeRow(Controls& c, int32_t i, bool fixed);
     // The row's caption and strip back in the window's own colours.
     void RestoreRowColours(int32_t row);
     // The highlight off the row LastMenu names, and the raised frame hidden; LastMenu stays.
@@ -128,6 +130,11 @@ private:
     bool hiding_ = false;  // inside HideWindow: the text box's focus loss there adds nothing
     bool highlighted_ = false;  // the row LastMenu names shows the highlight
     bool focusTaken_ = false;   // a row took the focus since the menu was last shown
+    // The width every caption label was last fixed at, by a sizing of all the rows; kUnsized
+    // when some label may fit its text or have another width. While it equals MaxWidth, a row
+    // added to the shown menu is the only one to size.
+    static constexpr int32_t kUnsized = -1;
+    int32_t sizedWidth_ = kUnsized;
 
     // Rows and separators in reading order, for assistive technologies.
     int32_t FirstSeparator();

@@ -51,6 +51,8 @@ private slots:
     void menuTallerThanTheScreen();
     void entryAddedWhileShown_data();
     void entryAddedWhileShown();
+    void growingWhileShownKeepsEveryRowRight_data();
+    void growingWhileShownKeepsEveryRowRight();
 };
 
 // Keep the pointer away from where the tests put their menus, so no hover comes in between.
@@ -412,6 +414,76 @@ void TestShow::entryAddedWhileShown()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(r.log, QStringList{separator ? QStringLiteral("Click 4 tag=exit") : QStringLiteral("Click 5 tag=added")});
+    m.DestroyMenu();
+}
+
+// A menu built while shown: after each entry every row has the common size, whether the width
+// stayed (a row without an icon: it fits the fixed width) or grew (a row with an icon reaches
+// 300 twips further; SetItem widened it before), and the screen and a reader show all rows as a
+// menu shown afresh with the same entries would.
+void TestShow::growingWhileShownKeepsEveryRowRight_data()
+{
+    // Entries added one by one: a caption ("-": a separator), "*" before it for an icon, "=" for
+    // a SetItem of row 0 with a longer caption and an icon first.
+    QTest::addColumn<QStringList>("entries");
+    QTest::addRow("rows without icons") << QStringList{"One", "Two", "Three", "Four"};
+    QTest::addRow("rows with icons") << QStringList{"*One", "*Two", "*Three", "*Four"};
+    QTest::addRow("separators between") << QStringList{"-", "One", "-", "*Two", "-"};
+    QTest::addRow("widened by SetItem") << QStringList{"One", "=A caption far wider than the others", "Two", "*Three"};
+}
+
+void TestShow::growingWhileShownKeepsEveryRowRight()
+{
+    QFETCH(QStringList, entries);
+    PicPopup m;
+    AddSampleRows(m);
+    m.ShowMenu(1500, 1500);
+    QWidget* client = sample::MenuClient(m);
+    QStringList names{"New", "Open ...", "Save", "Save as ...", "-", "Exit"};
+    for (const QString& entry : entries) {
+        const bool icon = entry.startsWith(u'*') || entry.startsWith(u'=');
+        const QString caption = icon ? entry.mid(1) : entry;
+        if (entry.startsWith(u'=')) {
+            m.SetItem(0, caption, sample::Icon('a'));
+            names[0] = caption;
+            continue;
+        }
+        m.AddItem(caption, icon ? sample::Icon('b') : nullptr);
+        names << caption;
+        const PicPopupPrivate::Counters k = PicPopupPrivate::Inspect(m);
+        auto* c = PicPopupPrivate::LoadedControls(m);
+        QCOMPARE(PicPopupPrivate::get(m).Width(), float(k.MaxWidth + 90));
+        QCOMPARE(PicPopupPrivate::get(m).Height(), float(k.NextTop + 90));
+        for (int i = 0; i <= c->LBLmenu.UBound(); ++i) {
+            QVERIFY2(!c->LBLmenu(i).AutoSize(), qPrintable(QString::number(i)));
+            QCOMPARE(c->LBLmenu(i).Width(), float(k.MaxWidth));
+            QCOMPARE(c->LBLmenu(i).Height(), 225.0f);
+            QCOMPARE(c->LBLtop(i).Width(), float(k.MaxWidth));
+            QCOMPARE(c->LBLmenu(i).PixelRect().width(), qRound(k.MaxWidth / 15.0));
+            QCOMPARE(c->LBLtop(i).PixelRect().bottom() + 1, c->LBLmenu(i).PixelRect().top());
+            QCOMPARE(c->LBLmenu(i).PixelRect().height(), 15);
+        }
+        // What a reader sees: every entry in order, each row by its caption and its whole band.
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(client->window());
+        QCOMPARE(menu->childCount(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QAccessibleInterface* child = menu->child(i);
+            const bool separator = names[i] == QLatin1String("-");
+            QCOMPARE(child->role(), separator ? QAccessible::Separator : QAccessible::MenuItem);
+            if (!separator) {
+                QCOMPARE(child->text(QAccessible::Name), names[i]);
+                QCOMPARE(child->rect().height(), 19);
+            }
+        }
+    }
+    // On the screen: what the window shows once painted is what painting it afresh gives.
+    QScreen* screen = client->screen();
+    const QImage fresh = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = client->mapToGlobal(QPoint(0, 0));
+    QTRY_COMPARE(screen->grabWindow(0, at.x(), at.y(), client->width(), client->height())
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32),
+                 fresh);
     m.DestroyMenu();
 }
 

@@ -73,6 +73,7 @@ protected:
 
 private:
     friend class DisplayList;
+    friend class RepaintOnce;
 
     DisplayList& list_;
     QRect pixels_;
@@ -84,6 +85,21 @@ private:
     int16_t index_ = 0;
     bool visible_ = true;
     bool stale_ = false;  // geometry changed while invisible
+};
+
+// While one exists, the windowless controls of a form that change ask for a single repaint, of
+// the rectangle around all they touched, when the last one ends, instead of two each: for a
+// change to many controls at once (every row of a menu getting a new width).
+class RepaintOnce {
+public:
+    // For the form of `any` of its controls.
+    explicit RepaintOnce(const Control& any);
+    ~RepaintOnce();
+    RepaintOnce(const RepaintOnce&) = delete;
+    RepaintOnce& operator=(const RepaintOnce&) = delete;
+
+private:
+    DisplayList& list_;
 };
 
 }  // namespace picpopup::forms
