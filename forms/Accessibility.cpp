@@ -10,6 +10,7 @@
 #include <picpopup/forms/Dispatch.h>
 #include "forms/DisplayList_p.h"
 #include "forms/FormWindow_p.h"
+#include "forms/Session_p.h"
 
 #include <QAccessible>
 
@@ -17,14 +18,10 @@ namespace picpopup::forms {
 
 namespace {
 
-AccessibleEventObserver& Observer()
+Session::Accessibility& State()
 {
-    static AccessibleEventObserver observer;
-    return observer;
+    return Session::Get().accessibility;
 }
-
-QAccessible::UpdateHandler previousHandler = nullptr;
-QAccessible::Id lastFocus = 0;  // the object assistive technologies were last told has the focus
 
 void Filter(QAccessibleEvent* event);
 
@@ -34,10 +31,10 @@ void Forward(QAccessibleEvent* event)
 {
     if (event->type() == QAccessible::Focus) {
         QAccessibleInterface* iface = event->accessibleInterface();
-        lastFocus = iface ? QAccessible::uniqueId(iface) : 0;
+        State().lastFocus = iface ? QAccessible::uniqueId(iface) : 0;
     }
-    if (previousHandler) {
-        previousHandler(event);
+    if (QAccessible::UpdateHandler previous = State().previousHandler) {
+        previous(event);
         return;
     }
     QAccessible::installUpdateHandler(nullptr);
@@ -45,15 +42,12 @@ void Forward(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(&Filter);
 }
 
-int focusBatch = 0;               // AccessibleFocusBatch scopes open
-QAccessible::Id heldFocus = 0;    // the last focus announced inside them
-
 // A focus event, or, inside an AccessibleFocusBatch, the one to send when the batch ends.
 void AnnounceFocus(QAccessibleEvent* event)
 {
-    if (focusBatch > 0) {
+    if (State().focusBatch > 0) {
         QAccessibleInterface* iface = event->accessibleInterface();
-        heldFocus = iface ? QAccessible::uniqueId(iface) : 0;
+        State().heldFocus = iface ? QAccessible::uniqueId(iface) : 0;
         return;
     }
     Forward(event);
@@ -81,7 +75,7 @@ void Filter(QAccessibleEvent* event)
 {
     QAccessibleInterface* target = nullptr;
     if (event->type() == QAccessible::Focus && RedirectFocus(event->object(), target)) {
-        if (!target || QAccessible::uniqueId(target) == lastFocus)
+        if (!target || QAccessible::uniqueId(target) == State().lastFocus)
             return;
         QAccessibleEvent redirected(target, QAccessible::Focus);
         AnnounceFocus(&redirected);
@@ -120,13 +114,13 @@ AccessibleSource* AccessibleSourceOf(const QWidget* widget)
 
 void InstallAccessibility()
 {
-    static bool installed = false;
-    if (installed)
+    Session::Accessibility& state = State();
+    if (state.installed)
         return;
-    installed = true;
+    state.installed = true;
     QAccessible::installFactory(&Factory);
     ReplaceAccessibleApplication();
-    previousHandler = QAccessible::installUpdateHandler(&Filter);
+    state.previousHandler = QAccessible::installUpdateHandler(&Filter);
 }
 
 QAccessibleInterface* AccessibleInterfaceOf(const Control& control)
@@ -146,7 +140,7 @@ namespace {
 // control outside the tree (or with nobody listening) sends nothing.
 void NotifyAccessible(const Control& control, QAccessible::Event type)
 {
-    AccessibleEventObserver& observer = Observer();
+    const AccessibleEventObserver& observer = State().observer;
     if (!observer && !QAccessible::isActive())
         return;
     QAccessibleInterface* iface = AccessibleInterfaceOf(control);
@@ -181,17 +175,18 @@ bool RedirectFocus(QObject* focused, QAccessibleInterface*& target)
 
 AccessibleFocusBatch::AccessibleFocusBatch()
 {
-    ++focusBatch;
+    ++State().focusBatch;
 }
 
 AccessibleFocusBatch::~AccessibleFocusBatch()
 {
-    if (--focusBatch > 0 || heldFocus == 0)
+    Session::Accessibility& state = State();
+    if (--state.focusBatch > 0 || state.heldFocus == 0)
         return;
-    const QAccessible::Id id = heldFocus;
-    heldFocus = 0;
+    const QAccessible::Id id = state.heldFocus;
+    state.heldFocus = 0;
     QAccessibleInterface* iface = QAccessible::accessibleInterface(id);
-    if (!iface || !iface->isValid() || id == lastFocus)
+    if (!iface || !iface->isValid() || id == state.lastFocus)
         return;
     QAccessibleEvent event(iface, QAccessible::Focus);
     Forward(&event);
@@ -199,7 +194,7 @@ AccessibleFocusBatch::~AccessibleFocusBatch()
 
 void SetAccessibleEventObserver(AccessibleEventObserver observer)
 {
-    Observer() = std::move(observer);
+    State().observer = std::move(observer);
 }
 
 }  // namespace picpopup::forms

@@ -3,6 +3,7 @@
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
+#include "forms/Session_p.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -16,11 +17,8 @@ namespace {
 
 std::vector<FormWindow*>& Registry()
 {
-    static std::vector<FormWindow*> windows;
-    return windows;
+    return Session::Get().windows;
 }
-
-bool quitWhenNoneLoaded = false;
 
 // Qt's own -platform option (or --platform) names the platform as well as QT_QPA_PLATFORM does.
 bool PlatformOnCommandLine(int argc, char** argv)
@@ -62,13 +60,13 @@ void Application::Remove(FormWindow& window)
 
 void Application::EndIfNoneLoaded()
 {
-    if (Registry().empty() && quitWhenNoneLoaded)
+    if (Registry().empty() && Session::Get().quitWhenNoneLoaded)
         QCoreApplication::exit(0);
 }
 
 void SetQuitWhenNoFormLoaded(bool on)
 {
-    quitWhenNoneLoaded = on;
+    Session::Get().quitWhenNoneLoaded = on;
 }
 
 int Run(int argc, char** argv, const std::function<std::unique_ptr<Form>()>& makeStartupForm,

@@ -1,4 +1,5 @@
 #include <picpopup/forms/Dispatch.h>
+#include "forms/Session_p.h"
 #include <picpopup/forms/Log.h>
 
 #include <picpopup/Error.h>
@@ -8,13 +9,9 @@
 
 namespace picpopup::forms {
 
-namespace {
-int depth = 0;
-}
-
-DispatchScope::DispatchScope() { ++depth; }
-DispatchScope::~DispatchScope() { --depth; }
-int DispatchDepth() { return depth; }
+DispatchScope::DispatchScope() { ++Session::Get().dispatchDepth; }
+DispatchScope::~DispatchScope() { --Session::Get().dispatchDepth; }
+int DispatchDepth() { return Session::Get().dispatchDepth; }
 
 // One warning line under the library's category; Qt's default output is
 // "picpopup: run-time error 340 in Click: Control array element '9' doesn't exist".

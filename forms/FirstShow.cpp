@@ -3,6 +3,7 @@
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/FormPrivate.h>
 #include "forms/FormWindow_p.h"
+#include "forms/Session_p.h"
 #include "forms/WindowFlags_p.h"
 #include "forms/WindowPlacement_p.h"
 #include <picpopup/forms/Screen.h>
@@ -20,17 +21,7 @@ namespace picpopup::forms {
 
 namespace {
 
-struct Pending {
-    QPointer<FormWindow> window;  // null once the window is gone
-    std::function<QSizeF()> ready;
-};
-
-// The windows to ready when the event loop next runs. Rows are added to one menu at a time, so
-// the same window asking again is the last one asked for: a request per row costs a comparison.
-std::vector<Pending> pending;
-// Runs them; a child of the application, so that it goes with it, and what was pending then with
-// it (a later application starts afresh).
-QPointer<QTimer> timer;
+using Pending = Session::PendingFirstShow;
 
 void Prepare(FormWindow& window, const std::function<QSizeF()>& ready)
 {
@@ -51,7 +42,7 @@ void Prepare(FormWindow& window, const std::function<QSizeF()>& ready)
 void PrepareAll()
 {
     std::vector<Pending> now;
-    now.swap(pending);
+    now.swap(Session::Get().pendingFirstShow);
     for (const Pending& p : now)
         if (p.window)
             Dispatch("PrepareFirstShow", [&] { Prepare(*p.window, p.ready); });
@@ -64,6 +55,8 @@ void PrepareFirstShow(Form& form, std::function<QSizeF()> ready)
     static const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!xcb)
         return;
+    std::vector<Pending>& pending = Session::Get().pendingFirstShow;
+    QPointer<QTimer>& timer = Session::Get().firstShowTimer;
     FormWindow& window = FormPrivate::Window(form);
     if (!window.IsPopup() || (timer && !pending.empty() && pending.back().window == &window))
         return;

@@ -2,6 +2,7 @@
 
 #include "forms/DeviceGrid_p.h"
 #include "forms/FrameGlyphFont_p.h"
+#include "forms/Session_p.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -136,7 +137,7 @@ Font DefaultFont()
 {
     // Weak, so the font dies with the last control that uses it and never outlives the
     // application object; while any form lives, every caller shares one object.
-    static std::weak_ptr<const FontData> shared;
+    std::weak_ptr<const FontData>& shared = Session::Get().defaultFont;
     Font font = shared.lock();
     if (!font) {
         font = MakeFont(QStringLiteral("Sans Serif"), 8.0);

@@ -1,13 +1,13 @@
 #include <picpopup/forms/KeyInput.h>
 
+#include "forms/Session_p.h"
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
 namespace picpopup::forms {
-
-namespace {
 
 class KeyInputWatch : public QObject {
 public:
@@ -58,23 +58,21 @@ private:
     bool resetQueued_ = false;
 };
 
-KeyInputWatch* watch = nullptr;
-
-}  // namespace
-
 bool AnsweringKey()
 {
+    const KeyInputWatch* watch = Session::Get().keyInput;
     return watch && watch->answering;
 }
 
 void WatchKeyInput()
 {
+    KeyInputWatch*& watch = Session::Get().keyInput;
     if (watch || !QCoreApplication::instance())
         return;
     watch = new KeyInputWatch;
     // Goes with the application, which may be created again (tests do).
     watch->setParent(QCoreApplication::instance());
-    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { watch = nullptr; });
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { Session::Get().keyInput = nullptr; });
     QCoreApplication::instance()->installEventFilter(watch);
 }
 

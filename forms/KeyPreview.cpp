@@ -1,5 +1,7 @@
 #include "forms/KeyPreview_p.h"
 
+#include "forms/Session_p.h"
+
 #include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
 #include <picpopup/forms/Keys.h>
@@ -12,6 +14,8 @@ namespace picpopup::forms {
 namespace {
 
 constexpr const char* kPreview = "forms_keyPreview";
+
+}  // namespace
 
 // One filter on the application for every previewing window. Qt hands a key to the focus widget
 // first and then to its parents; only that first delivery is previewed, so a key reaches the form
@@ -42,15 +46,14 @@ protected:
     }
 };
 
-}  // namespace
-
 void PreviewKeys(QWidget& window)
 {
-    static KeyPreviewFilter* filter = nullptr;
+    KeyPreviewFilter*& filter = Session::Get().keyPreview;
     if (!filter) {
         filter = new KeyPreviewFilter;
         filter->setParent(QCoreApplication::instance());
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { filter = nullptr; });
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
+                         [] { Session::Get().keyPreview = nullptr; });
         QCoreApplication::instance()->installEventFilter(filter);
     }
     window.setProperty(kPreview, true);

@@ -1,5 +1,7 @@
 #include "forms/NormalBand_p.h"
 
+#include "forms/Session_p.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -19,14 +21,11 @@ namespace picpopup::forms {
 
 namespace {
 
-// The popups put in the normal band, in that order.
-std::vector<QPointer<QWidget>> inNormalBand;
-
-// Their native windows, of those shown.
+// The native windows of the popups put in the normal band that are shown.
 std::vector<uint32_t> ShownInNormalBand()
 {
     std::vector<uint32_t> popups;
-    for (const QPointer<QWidget>& w : inNormalBand)
+    for (const QPointer<QWidget>& w : Session::Get().inNormalBand)
         if (w && w->isVisible() && w->internalWinId())
             popups.push_back(static_cast<uint32_t>(w->internalWinId()));
     return popups;
@@ -42,6 +41,8 @@ bool Contains(const std::vector<uint32_t>& v, uint32_t x)
 {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
+
+}  // namespace
 
 class BandWatch {
 public:
@@ -149,10 +150,11 @@ private:
     std::map<uint32_t, int> later_;
 };
 
-BandWatch* watch = nullptr;
+namespace {
 
 void WatchNormalBand()
 {
+    BandWatch*& watch = Session::Get().normalBand;
     if (!watch && qApp && QGuiApplication::platformName() == QLatin1String("xcb"))
         watch = new BandWatch(&ShownInNormalBand);
 }
@@ -160,7 +162,7 @@ void WatchNormalBand()
 // Puts a popup back on top of the stack after the watch's restacks, in their order.
 void RaiseOverNormalBand(uint32_t popup)
 {
-    if (watch)
+    if (BandWatch* watch = Session::Get().normalBand)
         watch->Raise(popup);
 }
 
@@ -177,6 +179,7 @@ void RaiseOverNormalBand(uint32_t) {}
 
 void SetPopupBand(QWidget& popup, bool topmost)
 {
+    std::vector<QPointer<QWidget>>& inNormalBand = Session::Get().inNormalBand;
     inNormalBand.erase(std::remove_if(inNormalBand.begin(), inNormalBand.end(),
                                       [&](const QPointer<QWidget>& w) { return !w || w == &popup; }),
                        inNormalBand.end());

@@ -1,5 +1,7 @@
 #include "forms/PointerGrab_p.h"
 
+#include "forms/Session_p.h"
+
 #include <QGuiApplication>
 
 #ifdef FORMS_HAVE_XCB
@@ -16,7 +18,7 @@ bool PointerGrabFree()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-    static xcb_connection_t* c = nullptr;
+    xcb_connection_t*& c = Session::Get().grabProbe;
     if (!c)
         c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))

@@ -3,6 +3,7 @@
 #include "forms/FormWindow_p.h"
 #include "forms/PointerGrab_p.h"
 #include "forms/PressRelay_p.h"
+#include "forms/Session_p.h"
 #include "forms/WaylandExit_p.h"
 #include "forms/X11Hints_p.h"
 #include <picpopup/forms/Application.h>
@@ -105,8 +106,7 @@ void PopupFocus::TakeGrab()
     // A key of the window manager grabs the keyboard from the focused popup and may move the
     // focus nowhere (the window manager does not know the popup had it): that too is the
     // popup's loss of the focus.
-    static bool watching = false;
-    if (!watching) {
+    if (bool& watching = Session::Get().watchingKeyboardGrabs; !watching) {
         watching = true;
         WatchKeyboardGrabs([](uint32_t window) {
             for (FormWindow* w : Application::Windows()) {

@@ -2,6 +2,7 @@
 
 #include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
+#include "forms/Session_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -46,7 +47,7 @@ void Watch(QScreen* screen)
 
 void WatchScreensForPopups()
 {
-    static bool watching = false;
+    bool& watching = Session::Get().watchingScreens;
     if (watching || !qApp)
         return;
     watching = true;

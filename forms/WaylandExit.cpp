@@ -1,5 +1,7 @@
 #include "forms/WaylandExit_p.h"
 
+#include "forms/Session_p.h"
+
 #include <picpopup/forms/WaylandPopup.h>
 
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ void RoundTripBeforeExit()
 
 void SettleWaylandAtExit()
 {
-    static bool installed = false;
+    bool& installed = Session::Get().waylandExitSettled;
     if (installed || !qApp || !OnWayland())
         return;
     installed = true;

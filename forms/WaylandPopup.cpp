@@ -2,6 +2,7 @@
 
 #include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
+#include "forms/Session_p.h"
 #include <picpopup/forms/Platform.h>
 
 #include <QCoreApplication>
@@ -13,13 +14,8 @@
 
 namespace picpopup::forms {
 
-namespace {
-
-// The window the last press or key went to, as the compositor delivered it, and whether the
-// program has had a press or key at all.
-QPointer<QWindow> lastInput;
-bool hadInput = false;
-
+// Notes the window the last press or key went to, as the compositor delivered it, and whether
+// the program has had a press or key at all.
 class InputFollower : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -30,8 +26,8 @@ protected:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
             if (watched->isWindowType()) {
-                lastInput = static_cast<QWindow*>(watched);
-                hadInput = true;
+                Session::Get().lastInput = static_cast<QWindow*>(watched);
+                Session::Get().hadInput = true;
             }
             break;
         default: break;
@@ -39,6 +35,8 @@ protected:
         return false;
     }
 };
+
+namespace {
 
 // A window that can own the popup: shown, not the popup itself, and not one of its own popups
 // that went away.
@@ -49,8 +47,8 @@ bool CanOwn(const QWindow* w, const QWindow* popup)
 
 QWindow* OwnerFor(const QWindow* popup)
 {
-    if (CanOwn(lastInput, popup))
-        return lastInput;
+    if (QWindow* last = Session::Get().lastInput; CanOwn(last, popup))
+        return last;
     if (QWindow* focus = QGuiApplication::focusWindow(); CanOwn(focus, popup))
         return focus;
     for (QWindow* w : QGuiApplication::topLevelWindows())
@@ -73,7 +71,7 @@ Qt::WindowFlags WaylandPopupFlags()
 
 void FollowWaylandInput()
 {
-    static InputFollower* follower = nullptr;
+    InputFollower*& follower = Session::Get().waylandInput;
     if (follower || !qApp)
         return;
     follower = new InputFollower;
@@ -96,7 +94,7 @@ bool PrepareWaylandPopup(QWidget& popup)
         // the program's first press or key, then, the menu is a popup that takes no grab: still
         // placed by its owner, but without the keyboard, and the compositor does not take it
         // down on a press outside it.
-        const Qt::WindowType type = hadInput ? Qt::Popup : Qt::ToolTip;
+        const Qt::WindowType type = Session::Get().hadInput ? Qt::Popup : Qt::ToolTip;
         if (handle->type() != type)
             handle->setFlags(type | Qt::FramelessWindowHint);
     }

@@ -1,5 +1,7 @@
 #include "forms/X11Hints_p.h"
 
+#include "forms/Session_p.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -70,6 +72,8 @@ bool ReadExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom, QMargins&
     return ok;
 }
 
+}  // namespace
+
 class GrabWatch : public QAbstractNativeEventFilter {
 public:
     std::function<void(uint32_t)> onGrab;
@@ -92,11 +96,9 @@ public:
     }
 };
 
-}  // namespace
-
 void WatchKeyboardGrabs(std::function<void(uint32_t window)> onGrab)
 {
-    static GrabWatch* watch = nullptr;
+    GrabWatch*& watch = Session::Get().keyboardGrabs;
     if (!qApp || !Connection())
         return;
     if (!watch) {
