@@ -32,11 +32,13 @@ class KeyPreviewFilter;
 // platform is xcb).
 //
 // Created on first use and never destroyed, it lasts as long as the process (so that nothing
-// that runs while statics are destroyed finds it gone). Some of its parts belong to one
-// QApplication: the event filters are the application's children, so Qt deletes them with it,
-// and their pointers here are cleared as it goes; a later application (tests make several)
-// installs its own. The others stay for the process, as Qt's accessibility factory and update
-// handler do.
+// that runs while statics are destroyed finds it gone). Three of its parts belong to one
+// QApplication: the key input watch, the key preview filter and the first-show timer are the
+// application's children, so Qt deletes them with it, and their pointers here are cleared as it
+// goes; a later application (tests make several) gets its own. The others are set up once for
+// the process: accessibility, as Qt keeps its factory and update handler for the process; and,
+// with the first application that needs them, the X connections, the keyboard-grab filter, the
+// normal band's watch, the screen watch and the Wayland input follower.
 class Session {
 public:
     static Session& Get();
