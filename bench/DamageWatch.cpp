@@ -1,11 +1,11 @@
 #include "DamageWatch.h"
-#include "XcbScreen.h"
 
-#include <xcb/damage.h>
-#include <xcb/xcb.h>
+#include "XcbScreen.h"
 
 #include <cstdlib>
 #include <poll.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
 
 namespace bench {
 

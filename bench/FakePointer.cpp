@@ -1,10 +1,10 @@
 #include "FakePointer.h"
+
 #include "XcbScreen.h"
 
+#include <cstdlib>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
-
-#include <cstdlib>
 
 namespace bench {
 

@@ -4,6 +4,7 @@
 // would drive it: the program under test sees real button events from the server.
 
 #include <QRect>
+
 #include <string>
 
 struct xcb_connection_t;

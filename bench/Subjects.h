@@ -3,9 +3,9 @@
 // The two menus behind one interface: Subject, and PicSubject and QMenuSubject, which do the
 // same work (N rows with a 16x16 icon and the caption "Item <i>") with PicPopup and with QMenu.
 #include "Fail.h"
-#include <picpopup/PicPopup.h>
 #include "popup_menu/PicPopup_p.h"
 
+#include <picpopup/PicPopup.h>
 #include <picpopup/Picture.h>
 
 #include <QAction>

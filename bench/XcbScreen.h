@@ -1,9 +1,8 @@
 #pragma once
 // A connection of its own to the X server of DISPLAY, and the screen it names: the press and the
 // damage reports each need one, apart from Qt's.
-#include <xcb/xcb.h>
-
 #include <string>
+#include <xcb/xcb.h>
 
 namespace bench {
 

@@ -10,8 +10,8 @@
 #include "Report.h"
 #include "Results.h"
 #include "Startup.h"
-#include "Subjects.h"
 #include "StressBench.h"
+#include "Subjects.h"
 
 #include <picpopup/Picture.h>
 

@@ -1,18 +1,17 @@
-#include "StressBench.h"
-
 #include "Fail.h"
-#include "Probes.h"
-
 #include "Form1.h"
-#include <picpopup/PicPopup.h>
-#include "popup_menu/PicPopup_p.h"
-#include <picpopup/forms/Application.h>
+#include "Probes.h"
+#include "StressBench.h"
 #include "forms/FormWindow_p.h"
+#include "popup_menu/PicPopup_p.h"
+
+#include <picpopup/PicPopup.h>
+#include <picpopup/forms/Application.h>
 
 #include <QApplication>
-#include <QTableWidget>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QWindow>
 
 #include <algorithm>

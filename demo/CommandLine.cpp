@@ -4,9 +4,10 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
 using namespace picpopup;
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 // The demo's command line. The program takes no arguments of its own besides --help and

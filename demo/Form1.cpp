@@ -1,8 +1,8 @@
 #include "Form1.h"
 
+#include <picpopup/Picture.h>
 #include <picpopup/forms/Arith.h>
 #include <picpopup/forms/Keys.h>
-#include <picpopup/Picture.h>
 
 using namespace picpopup;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <picpopup/PicPopup.h>
-
 #include <picpopup/forms/CommandButton.h>
 #include <picpopup/forms/ControlArray.h>
 #include <picpopup/forms/Form.h>

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
 #include <cstdio>
 
 int example_main(int argc, char** argv);

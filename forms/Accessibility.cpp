@@ -1,16 +1,16 @@
-#include <picpopup/forms/Accessibility.h>
-
 #include "forms/AccessibleApplication_p.h"
 #include "forms/AccessibleChildren_p.h"
 #include "forms/AccessibleClient_p.h"
 #include "forms/AccessibleControl_p.h"
-#include <picpopup/forms/AccessibleSource.h>
 #include "forms/AccessibleWindow_p.h"
-#include <picpopup/forms/Control.h>
-#include <picpopup/forms/Dispatch.h>
 #include "forms/DisplayList_p.h"
 #include "forms/FormWindow_p.h"
 #include "forms/Session_p.h"
+
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/AccessibleSource.h>
+#include <picpopup/forms/Control.h>
+#include <picpopup/forms/Dispatch.h>
 
 #include <QAccessible>
 

@@ -1,6 +1,6 @@
 #include "forms/AccessibleApplication_p.h"
-
 #include "forms/FormWindow_p.h"
+
 #include <picpopup/forms/WaylandPopup.h>
 
 #include <QApplication>

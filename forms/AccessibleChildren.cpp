@@ -1,5 +1,4 @@
 #include "forms/AccessibleChildren_p.h"
-
 #include "forms/AccessibleControl_p.h"
 #include "forms/DisplayList_p.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+
 #include <unordered_map>
 
 namespace picpopup::forms {

@@ -1,13 +1,13 @@
 #include "forms/AccessibleControl_p.h"
+#include "forms/FormWindow_p.h"
 
+#include <picpopup/Picture.h>
 #include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/AccessibleSource.h>
 #include <picpopup/forms/Control.h>
 #include <picpopup/forms/Dispatch.h>
-#include "forms/FormWindow_p.h"
 #include <picpopup/forms/Image.h>
 #include <picpopup/forms/Label.h>
-#include <picpopup/Picture.h>
 
 #include <QWindow>
 

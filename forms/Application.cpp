@@ -1,11 +1,12 @@
-#include <picpopup/forms/Application.h>
-
-#include <picpopup/forms/Dispatch.h>
-#include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
 #include "forms/Session_p.h"
 
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Form.h>
+
 #include <QApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,4 @@
 #include <picpopup/forms/BoxControl.h>
-
 #include <picpopup/forms/Screen.h>
 
 namespace picpopup::forms {

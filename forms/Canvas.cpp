@@ -1,9 +1,9 @@
-#include <picpopup/forms/Color.h>
 #include "forms/Canvas_p.h"
-
-#include <picpopup/forms/Dispatch.h>
 #include "forms/FormWindow_p.h"
 #include "forms/PopupFocus_p.h"
+
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/Keys.h>
 #include <picpopup/forms/Screen.h>
 

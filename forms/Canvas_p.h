@@ -3,6 +3,7 @@
 #include "forms/DisplayList_p.h"
 
 #include <QWidget>
+
 #include <optional>
 
 class QMouseEvent;

@@ -1,8 +1,7 @@
+#include <picpopup/Color.h>
+#include <picpopup/Error.h>
 #include <picpopup/forms/Color.h>
 #include <picpopup/forms/Error.h>
-#include <picpopup/Color.h>
-
-#include <picpopup/Error.h>
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,5 +1,4 @@
 #include <picpopup/forms/CommandButton.h>
-
 #include <picpopup/forms/Dispatch.h>
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include <picpopup/forms/Control.h>
-
 #include "forms/DisplayList_p.h"
+
+#include <picpopup/forms/Control.h>
 
 namespace picpopup::forms {
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QWidget>
+
 #include <cmath>
 
 namespace picpopup::forms {

@@ -5,10 +5,11 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
 #include <qpa/qplatformcursor.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
+
+#include <cmath>
 
 namespace picpopup::forms {
 

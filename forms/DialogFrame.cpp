@@ -1,8 +1,8 @@
-#include <picpopup/forms/Color.h>
+#include "forms/DeviceGrid_p.h"
 #include "forms/DialogFrame_p.h"
 
 #include <picpopup/Color.h>
-#include "forms/DeviceGrid_p.h"
+#include <picpopup/forms/Color.h>
 
 #include <QPainter>
 #include <QWidget>

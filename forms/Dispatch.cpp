@@ -1,8 +1,8 @@
-#include <picpopup/forms/Dispatch.h>
 #include "forms/Session_p.h"
-#include <picpopup/forms/Log.h>
 
 #include <picpopup/Error.h>
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Log.h>
 
 #include <exception>
 #include <new>

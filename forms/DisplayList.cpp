@@ -1,13 +1,14 @@
+#include "forms/AccessibleChildren_p.h"
+#include "forms/DeviceGrid_p.h"
 #include "forms/DisplayList_p.h"
 
-#include "forms/AccessibleChildren_p.h"
 #include <picpopup/forms/Control.h>
-#include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 

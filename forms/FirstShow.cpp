@@ -1,11 +1,11 @@
-#include <picpopup/forms/FirstShow.h>
-
-#include <picpopup/forms/Dispatch.h>
-#include <picpopup/forms/FormPrivate.h>
 #include "forms/FormWindow_p.h"
 #include "forms/Session_p.h"
 #include "forms/WindowFlags_p.h"
 #include "forms/WindowPlacement_p.h"
+
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/FirstShow.h>
+#include <picpopup/forms/FormPrivate.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QBackingStore>

@@ -1,12 +1,13 @@
-#include <picpopup/forms/Font.h>
-
 #include "forms/DeviceGrid_p.h"
 #include "forms/FrameGlyphFont_p.h"
 #include "forms/Session_p.h"
 
+#include <picpopup/forms/Font.h>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,12 +1,12 @@
+#include "forms/FormWindow_p.h"
+#include "forms/KeyPreview_p.h"
+
+#include <picpopup/Error.h>
+#include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/Color.h>
 #include <picpopup/forms/Error.h>
 #include <picpopup/forms/Form.h>
-
-#include <picpopup/forms/Accessibility.h>
-#include <picpopup/Error.h>
-#include "forms/FormWindow_p.h"
 #include <picpopup/forms/KeyInput.h>
-#include "forms/KeyPreview_p.h"
 #include <picpopup/forms/NativeWindow.h>
 #include <picpopup/forms/Screen.h>
 

@@ -1,16 +1,16 @@
-#include "forms/FormWindow_p.h"
-
-#include <picpopup/forms/Application.h>
 #include "forms/DialogFrame_p.h"
-#include <picpopup/forms/Dispatch.h>
+#include "forms/FormWindow_p.h"
 #include "forms/Modality_p.h"
 #include "forms/NormalBand_p.h"
 #include "forms/PopupFocus_p.h"
 #include "forms/ScreenWatch_p.h"
-#include <picpopup/forms/Screen.h>
-#include <picpopup/forms/WaylandPopup.h>
 #include "forms/WindowFlags_p.h"
 #include "forms/WindowPlacement_p.h"
+
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Screen.h>
+#include <picpopup/forms/WaylandPopup.h>
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QWindow>
+
 #include <algorithm>
 
 namespace picpopup::forms {

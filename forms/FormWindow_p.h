@@ -2,6 +2,7 @@
 
 #include "forms/Canvas_p.h"
 #include "forms/DevicePlacement_p.h"
+
 #include <picpopup/Color.h>
 #include <picpopup/forms/Font.h>
 #include <picpopup/forms/FormDesign.h>
@@ -9,6 +10,7 @@
 #include <picpopup/forms/WindowOwner.h>
 
 #include <QWidget>
+
 #include <memory>
 
 class QMenuBar;

@@ -1,9 +1,9 @@
-#include "forms/FrameGlyphFont_p.h"
-
 #include "forms/DeviceGrid_p.h"
+#include "forms/FrameGlyphFont_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
 #include <cmath>
 
 namespace picpopup::forms {

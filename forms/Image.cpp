@@ -1,6 +1,6 @@
-#include <picpopup/forms/Image.h>
-
 #include "forms/DeviceGrid_p.h"
+
+#include <picpopup/forms/Image.h>
 #include <picpopup/forms/Screen.h>
 
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include <picpopup/forms/KeyInput.h>
-
 #include "forms/Session_p.h"
+
+#include <picpopup/forms/KeyInput.h>
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,9 +1,8 @@
+#include "forms/FormWindow_p.h"
 #include "forms/KeyPreview_p.h"
-
 #include "forms/Session_p.h"
 
 #include <picpopup/forms/Dispatch.h>
-#include "forms/FormWindow_p.h"
 #include <picpopup/forms/Keys.h>
 
 #include <QApplication>

@@ -1,9 +1,8 @@
+#include "forms/DeviceGrid_p.h"
+
 #include <picpopup/forms/Color.h>
 #include <picpopup/forms/Label.h>
-
-#include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>
-
 
 namespace picpopup::forms {
 

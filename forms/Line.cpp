@@ -1,7 +1,7 @@
+#include "forms/DeviceGrid_p.h"
+
 #include <picpopup/forms/Color.h>
 #include <picpopup/forms/Line.h>
-
-#include "forms/DeviceGrid_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QPainter>

@@ -1,7 +1,6 @@
+#include <picpopup/Error.h>
 #include <picpopup/forms/Error.h>
 #include <picpopup/forms/ListBox.h>
-
-#include <picpopup/Error.h>
 
 #include <QHeaderView>
 #include <QTableWidget>

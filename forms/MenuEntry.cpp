@@ -1,9 +1,9 @@
+#include "forms/FormWindow_p.h"
+
+#include <picpopup/Error.h>
+#include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/Error.h>
 #include <picpopup/forms/MenuEntry.h>
-
-#include <picpopup/forms/Dispatch.h>
-#include "forms/FormWindow_p.h"
-#include <picpopup/Error.h>
 
 #include <QAction>
 #include <QMenuBar>

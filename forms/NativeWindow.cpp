@@ -1,8 +1,8 @@
-#include <picpopup/forms/NativeWindow.h>
-
-#include <picpopup/forms/Application.h>
 #include "forms/DevicePlacement_p.h"
 #include "forms/FormWindow_p.h"
+
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/NativeWindow.h>
 
 namespace picpopup::forms {
 

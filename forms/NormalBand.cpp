@@ -1,5 +1,4 @@
 #include "forms/NormalBand_p.h"
-
 #include "forms/Session_p.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
-#include <picpopup/forms/Error.h>
-#include <picpopup/Picture.h>
-
 #include <picpopup/Error.h>
+#include <picpopup/Picture.h>
+#include <picpopup/forms/Error.h>
 
 #include <QFile>
 #include <QImage>

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+
 #include <algorithm>
 
 namespace picpopup::forms {

@@ -1,11 +1,11 @@
-#include "forms/PopupFocus_p.h"
-
 #include "forms/FormWindow_p.h"
 #include "forms/PointerGrab_p.h"
+#include "forms/PopupFocus_p.h"
 #include "forms/PressRelay_p.h"
 #include "forms/Session_p.h"
 #include "forms/WaylandExit_p.h"
 #include "forms/X11Hints_p.h"
+
 #include <picpopup/forms/Application.h>
 #include <picpopup/forms/WaylandPopup.h>
 

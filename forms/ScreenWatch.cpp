@@ -1,12 +1,13 @@
+#include "forms/FormWindow_p.h"
 #include "forms/ScreenWatch_p.h"
+#include "forms/Session_p.h"
 
 #include <picpopup/forms/Application.h>
-#include "forms/FormWindow_p.h"
-#include "forms/Session_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+
 #include <algorithm>
 
 namespace picpopup::forms {

@@ -1,6 +1,5 @@
-#include "forms/Session_p.h"
-
 #include "forms/FormWindow_p.h"
+#include "forms/Session_p.h"
 
 #include <QTimer>
 #include <QWidget>

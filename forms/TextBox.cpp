@@ -1,7 +1,6 @@
-#include <picpopup/forms/TextBox.h>
-
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/Keys.h>
+#include <picpopup/forms/TextBox.h>
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,6 +1,5 @@
-#include "forms/WaylandExit_p.h"
-
 #include "forms/Session_p.h"
+#include "forms/WaylandExit_p.h"
 
 #include <picpopup/forms/WaylandPopup.h>
 

@@ -1,9 +1,9 @@
-#include <picpopup/forms/WaylandPopup.h>
-
-#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 #include "forms/Session_p.h"
+
+#include <picpopup/forms/Application.h>
 #include <picpopup/forms/Platform.h>
+#include <picpopup/forms/WaylandPopup.h>
 
 #include <QCoreApplication>
 #include <QEvent>

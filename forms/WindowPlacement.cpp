@@ -1,11 +1,11 @@
-#include "forms/WindowPlacement_p.h"
-
 #include "forms/DevicePlacement_p.h"
+#include "forms/WindowPlacement_p.h"
 #include "forms/X11Hints_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
 #include <algorithm>
 
 namespace picpopup::forms {

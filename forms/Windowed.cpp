@@ -1,12 +1,13 @@
-#include <picpopup/forms/Error.h>
-#include <picpopup/forms/Windowed.h>
-
 #include "forms/AccessibleClient_p.h"
 #include "forms/FormWindow_p.h"
+
 #include <picpopup/Error.h>
+#include <picpopup/forms/Error.h>
 #include <picpopup/forms/Screen.h>
+#include <picpopup/forms/Windowed.h>
 
 #include <QWidget>
+
 #include <algorithm>
 #include <vector>
 

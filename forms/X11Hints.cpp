@@ -1,6 +1,5 @@
-#include "forms/X11Hints_p.h"
-
 #include "forms/Session_p.h"
+#include "forms/X11Hints_p.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

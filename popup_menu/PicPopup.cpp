@@ -1,10 +1,10 @@
-#include <picpopup/forms/Error.h>
-#include "PicPopup_p.h"
 #include "PicPopupResources_p.h"
+#include "PicPopup_p.h"
 #include "RowLayout_p.h"
 
 #include <picpopup/forms/Arith.h>
 #include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Error.h>
 #include <picpopup/forms/StepOver.h>
 
 #include <algorithm>

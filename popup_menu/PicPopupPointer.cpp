@@ -1,8 +1,8 @@
 // Pointer tracking: the highlight, the raised frame around the icon, and the row events.
-#include <picpopup/forms/Color.h>
 #include "PicPopup_p.h"
 
 #include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/Color.h>
 
 namespace picpopup {
 

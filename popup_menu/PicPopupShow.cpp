@@ -1,6 +1,6 @@
 // Showing, placing and hiding the menu window.
-#include "PicPopup_p.h"
 #include "PicPopupPlacement_p.h"
+#include "PicPopup_p.h"
 #include "RowLayout_p.h"
 
 #include <picpopup/forms/Accessibility.h>

@@ -3,15 +3,14 @@
 // The menu's private side: the form, its controls and private counters, for the library and its
 // tests.
 #include <picpopup/PicPopup.h>
-
+#include <picpopup/forms/AccessibleSource.h>
 #include <picpopup/forms/ControlArray.h>
+#include <picpopup/forms/Form.h>
 #include <picpopup/forms/FormPrivate.h>
 #include <picpopup/forms/Image.h>
 #include <picpopup/forms/Label.h>
 #include <picpopup/forms/Line.h>
 #include <picpopup/forms/TextBox.h>
-#include <picpopup/forms/AccessibleSource.h>
-#include <picpopup/forms/Form.h>
 
 namespace picpopup {
 

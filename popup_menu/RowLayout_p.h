@@ -7,6 +7,7 @@
 #include <picpopup/forms/Arith.h>
 
 #include <QString>
+
 #include <cstdint>
 
 namespace picpopup::layout {

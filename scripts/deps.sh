@@ -37,6 +37,8 @@ test_pkgs+=(metacity xfwm4 xfconf dbus weston xwayland)
 test_pkgs+=(qt6-wayland mutter python3-gi)
 # And under sway (wlroots) without input: grim's screenshots show where the menu is.
 test_pkgs+=(sway grim)
+# One include order everywhere (scripts/sort_includes.py --check, a unit test): clang-format.
+test_pkgs+=(clang-format)
 # The shared library's ABI against the recorded one (scripts/abi_check.sh: abidw, abidiff).
 test_pkgs+=(abigail-tools)
 

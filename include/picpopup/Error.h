@@ -3,6 +3,7 @@
 #include <picpopup/Global.h>
 
 #include <QString>
+
 #include <cstdint>
 #include <exception>
 #include <string>

@@ -7,6 +7,7 @@
 #include <picpopup/Picture.h>
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
 

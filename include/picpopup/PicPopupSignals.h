@@ -1,10 +1,9 @@
 #pragma once
 
+#include <picpopup/Global.h>
 #include <picpopup/PicPopupEvents.h>
 
 #include <QObject>
-#include <picpopup/Global.h>
-
 #include <QString>
 
 namespace picpopup {

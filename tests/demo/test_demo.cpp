@@ -3,10 +3,10 @@
 #include "MenuWindow.h"
 #include "popup_menu/PicPopup_p.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
+#include <QCursor>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>

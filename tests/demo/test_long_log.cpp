@@ -2,10 +2,10 @@
 // scrolls to each new line, and each new line costs what it costs in an empty log.
 #include "CallCounter.h"
 #include "Form1.h"
-
-#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 #include "popup_menu/PicPopup_p.h"
+
+#include <picpopup/forms/Application.h>
 
 #include <QAbstractItemView>
 #include <QApplication>

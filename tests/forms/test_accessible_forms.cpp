@@ -1,21 +1,23 @@
 // The forms layer's accessible tree for windowless controls: roles, names, rectangles and
 // states asked for as needed, and interfaces that go with their controls.
-#include <picpopup/forms/Accessibility.h>
-#include <picpopup/forms/Application.h>
-#include <picpopup/forms/AccessibleSource.h>
-#include <picpopup/forms/Dispatch.h>
 #include "forms/DisplayList_p.h"
-#include <picpopup/forms/Form.h>
 #include "forms/FormWindow_p.h"
+
+#include <picpopup/Picture.h>
+#include <picpopup/forms/Accessibility.h>
+#include <picpopup/forms/AccessibleSource.h>
+#include <picpopup/forms/Application.h>
+#include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/Form.h>
 #include <picpopup/forms/Image.h>
 #include <picpopup/forms/Label.h>
-#include <picpopup/Picture.h>
 #include <picpopup/forms/TextBox.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
+
 #include <memory>
 
 using namespace picpopup;

@@ -1,14 +1,14 @@
 // The window and control layer: control arrays, arithmetic, colours, painting and hit-testing.
-#include <picpopup/forms/Color.h>
-#include <picpopup/forms/Error.h>
-#include <picpopup/forms/Arith.h>
 #include <picpopup/Color.h>
-#include <picpopup/forms/ControlArray.h>
 #include <picpopup/Error.h>
+#include <picpopup/Picture.h>
+#include <picpopup/forms/Arith.h>
+#include <picpopup/forms/Color.h>
+#include <picpopup/forms/ControlArray.h>
+#include <picpopup/forms/Error.h>
 #include <picpopup/forms/Form.h>
 #include <picpopup/forms/Label.h>
 #include <picpopup/forms/Line.h>
-#include <picpopup/Picture.h>
 #include <picpopup/forms/Screen.h>
 #include <picpopup/forms/StepOver.h>
 

@@ -1,16 +1,18 @@
 // A form's key preview: with the design's keyPreview, Form_KeyDown sees each key pressed in the
 // window once, before the control with the focus, and a key it takes never reaches the control.
+#include "forms/FormWindow_p.h"
+
 #include <picpopup/forms/Application.h>
 #include <picpopup/forms/CommandButton.h>
-#include "forms/FormWindow_p.h"
+#include <picpopup/forms/Form.h>
 #include <picpopup/forms/Keys.h>
 #include <picpopup/forms/TextBox.h>
-#include <picpopup/forms/Form.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
 #include <memory>
 
 using namespace picpopup;

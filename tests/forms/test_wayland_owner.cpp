@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
 #include <memory>
 
 using namespace picpopup;

@@ -1,9 +1,10 @@
 // The windowed controls once their widgets are gone: one failure for every control and method.
+#include "forms/FormWindow_p.h"
+
+#include <picpopup/Error.h>
 #include <picpopup/forms/Application.h>
 #include <picpopup/forms/CommandButton.h>
-#include <picpopup/Error.h>
 #include <picpopup/forms/Form.h>
-#include "forms/FormWindow_p.h"
 #include <picpopup/forms/ListBox.h>
 #include <picpopup/forms/MenuEntry.h>
 #include <picpopup/forms/TextBox.h>
@@ -11,10 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
+
 #include <functional>
 #include <memory>
 

@@ -7,15 +7,15 @@
 //     this set the fuzzer can look past that fault should it come back).
 //   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
 #include "MenuWindow.h"
-#include <picpopup/PicPopup.h>
+#include "X11Focus.h"
 #include "popup_menu/PicPopup_p.h"
 
-#include "X11Focus.h"
+#include <picpopup/Error.h>
+#include <picpopup/PicPopup.h>
+#include <picpopup/Picture.h>
 #include <picpopup/forms/Application.h>
 #include <picpopup/forms/BoxControl.h>
-#include <picpopup/Error.h>
 #include <picpopup/forms/Font.h>
-#include <picpopup/Picture.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -30,11 +30,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
 #include <map>
 #include <memory>

@@ -2,10 +2,10 @@
 // highlighted row focused, a row's press action as a click; and the demo's named event list.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/Application.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>
 #include <QApplication>

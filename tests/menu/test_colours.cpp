@@ -4,9 +4,9 @@
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "TestErrors.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/Error.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 

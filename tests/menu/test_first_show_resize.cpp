@@ -1,9 +1,9 @@
 // The first show of a window runs its Resize handler whatever its size: a menu whose first size
 // equals the template's design size (5040 x 4800 twips) gets its separators stretched too.
 #include "MenuFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/forms/Font.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Pointer input that reaches the menu's window after it was hidden: the window system still
 // delivers what was queued before the hide (a fast second click, the second half of a double
 // click), and none of it may raise an event. A double click on "Save" must not save twice.
-#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
 #include <QtTest>

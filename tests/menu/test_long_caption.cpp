@@ -3,9 +3,9 @@
 // there at the cost of that part.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/forms/Font.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QImage>
 #include <QPaintEngine>

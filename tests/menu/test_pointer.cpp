@@ -1,12 +1,13 @@
 // Pointer tracking through real mouse events on the menu window: highlight, frame, events.
-#include <picpopup/forms/Color.h>
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "popup_menu/PicPopup_p.h"
 
+#include <picpopup/forms/Color.h>
+
 #include <QApplication>
-#include <QLineEdit>
 #include <QCursor>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QWidget>
 #include <QtTest>

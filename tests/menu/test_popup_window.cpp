@@ -1,13 +1,13 @@
 // The menu's window as a popup: band changes on the live native window, a press and click that
 // survive ShowOn inside any of their events, and the layer's own focus loss.
-#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
-
-#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
 #include "forms/PopupFocus_p.h"
+#include "popup_menu/PicPopup_p.h"
+
+#include <picpopup/forms/Application.h>
 #include <picpopup/forms/NativeWindow.h>
 
 #include <QApplication>

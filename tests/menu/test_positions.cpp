@@ -1,9 +1,9 @@
 // Window positions are limited to what X11 represents (16-bit signed pixels): a position past
 // that range is clamped, so the window is where Left and Top say and, placed off the screen,
 // stays off it, instead of wrapping around onto the screen.
-#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -6,7 +6,6 @@
 #include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/PicPopupSignals.h>
-
 #include <picpopup/forms/Platform.h>
 #include <picpopup/forms/Screen.h>
 

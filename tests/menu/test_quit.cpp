@@ -1,10 +1,10 @@
 // Closing and quitting a program that has a menu: a close the program asks for (close(),
 // QCoreApplication::quit()) is honoured, one from the window manager keeps its effect.
-#include "popup_menu/PicPopup_p.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
 #include "QuitCase.h"
 #include "SampleMenu.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/PicPopupSignals.h>
 

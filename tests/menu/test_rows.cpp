@@ -1,8 +1,8 @@
 // Building rows and separators: geometry, texts, counters and the failure rules of AddItem.
 #include "MenuFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/Error.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 

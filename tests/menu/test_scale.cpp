@@ -6,12 +6,12 @@
 // A scale factor is fixed when the application starts, so each row of the table runs this same
 // program again with QT_SCALE_FACTOR set, in a child process that does the checks on the
 // window's backing store (what the window system would show) and reports through its exit code.
-#include <picpopup/forms/Color.h>
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/Color.h>
-#include "popup_menu/PicPopup_p.h"
+#include <picpopup/forms/Color.h>
 
 #include <QApplication>
 #include <QBackingStore>
@@ -19,10 +19,11 @@
 #include <QProcess>
 #include <QWidget>
 #include <QtTest>
-#include <cmath>
 #include <qpa/qplatformcursor.h>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
+
+#include <cmath>
 
 using namespace picpopup;
 

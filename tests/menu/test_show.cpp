@@ -1,11 +1,11 @@
 // Showing, placing and hiding the menu window on the offscreen platform.
 #include "MenuFixture.h"
 #include "MenuWindow.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/Error.h>
 #include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/NativeWindow.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QAccessible>
 #include <QApplication>

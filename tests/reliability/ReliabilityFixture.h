@@ -5,16 +5,16 @@
 #include "MenuWindow.h"
 #include "SampleMenu.h"
 #include "TestErrors.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/Error.h>
 #include <picpopup/Picture.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QByteArray>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTest>

@@ -3,9 +3,9 @@
 // creates a window again; the methods that need the window fail with "Object was unloaded".
 // Each row runs in a child process, so a crash fails only its own row.
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/forms/NativeWindow.h>
-#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // An owner that destroys and deletes a one-shot menu inside one of its events: after the
 // receiver returns, the menu must touch nothing of itself. Under AddressSanitizer a read or write
 // of the freed object fails the row; each row runs in a child process, so only that row fails.
-#include "popup_menu/PicPopup_p.h"
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // adapter: the menu catches it where it called the receiver, reports it once under the event the
 // receiver was in, and goes on with its own step as if the receiver had returned. Nothing
 // reaches the caller of the Qt event or of HideMenu.
-#include "popup_menu/PicPopup_p.h"
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/PicPopupSignals.h>
 

@@ -2,8 +2,8 @@
 // C++ way (delete of a PicPopupEvents receiver), from inside each of its events: the menu must
 // stop calling it, and go on working. A call into the freed receiver fails the row under
 // AddressSanitizer (and usually crashes without it); each row runs in a child process.
-#include "popup_menu/PicPopup_p.h"
 #include "ReliabilityFixture.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/PicPopupSignals.h>
 

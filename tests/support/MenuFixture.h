@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,11 +1,11 @@
 #pragma once
 
 // The Qt widgets behind a menu, for tests that send real mouse events to it.
-#include "popup_menu/PicPopup_p.h"
-#include <picpopup/PicPopup.h>
-
-#include <picpopup/forms/Application.h>
 #include "forms/FormWindow_p.h"
+#include "popup_menu/PicPopup_p.h"
+
+#include <picpopup/PicPopup.h>
+#include <picpopup/forms/Application.h>
 
 #include <QApplication>
 #include <QMouseEvent>

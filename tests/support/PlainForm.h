@@ -5,6 +5,7 @@
 #include <picpopup/forms/Form.h>
 
 #include <QString>
+
 #include <memory>
 #include <utility>
 

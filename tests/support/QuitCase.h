@@ -2,11 +2,12 @@
 
 // QCoreApplication::quit() in a program with a menu: Qt asks every visible top-level window to
 // close first, and gives up the quit if one refuses.
-#include "popup_menu/PicPopup_p.h"
 #include "MenuWindow.h"
-#include <picpopup/forms/Application.h>
 #include "PlainForm.h"
 #include "SampleMenu.h"
+#include "popup_menu/PicPopup_p.h"
+
+#include <picpopup/forms/Application.h>
 
 #include <QApplication>
 #include <QTimer>

@@ -2,7 +2,6 @@
 
 // The demo's six-entry sample menu, for tests that need a realistic menu.
 #include <picpopup/PicPopup.h>
-
 #include <picpopup/Picture.h>
 
 #include <QPoint>

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+
 #include <cstdio>
 
 using namespace picpopup;

@@ -2,15 +2,15 @@
 // events, so that it runs on every desktop, XWayland under Weston included (where XTest cannot
 // drive the pointer): placement, window type, the live handle after band changes, the X focus
 // on hover and back after the menu goes, and quit() with the menu shown.
-#include "popup_menu/PicPopup_p.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "PlainForm.h"
 #include "QuitCase.h"
+#include "forms/FormWindow_p.h"
+#include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/forms/Application.h>
 #include <picpopup/forms/FormPrivate.h>
-#include "forms/FormWindow_p.h"
 #include <picpopup/forms/Screen.h>
 
 #include <QApplication>
@@ -21,12 +21,11 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <xcb/xcb.h>
 
 using namespace picpopup;
 

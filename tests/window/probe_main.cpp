@@ -11,11 +11,10 @@
 // menu bar's top left at 0 0), saying so first ("ASKED: x y, the frame's left and top margins")
 // and then giving the menu's size ("MENU: width height"), or, holding "hide", hides it.
 #include "Form1.h"
+#include "forms/FormWindow_p.h"
 
 #include <picpopup/forms/Application.h>
-#include "forms/FormWindow_p.h"
 #include <picpopup/forms/FormPrivate.h>
-
 #include <picpopup/forms/Screen.h>
 
 #include <QCoreApplication>
@@ -25,6 +24,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
+
 #include <cmath>
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <picpopup/forms/Error.h>
 #include <picpopup/Error.h>
+#include <picpopup/forms/Error.h>
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <picpopup/forms/Error.h>
+#include <picpopup/Error.h>
 #include <picpopup/forms/Arith.h>
 #include <picpopup/forms/Control.h>
-#include <picpopup/Error.h>
+#include <picpopup/forms/Error.h>
 
 #include <memory>
 #include <new>

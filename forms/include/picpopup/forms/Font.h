@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
+
 #include <array>
 #include <memory>
 

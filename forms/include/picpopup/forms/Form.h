@@ -6,6 +6,7 @@
 #include <picpopup/forms/WindowOwner.h>
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
 

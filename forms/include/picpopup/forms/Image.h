@@ -1,7 +1,7 @@
 #pragma once
 
-#include <picpopup/forms/BoxControl.h>
 #include <picpopup/Picture.h>
+#include <picpopup/forms/BoxControl.h>
 
 namespace picpopup::forms {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <picpopup/forms/BoxControl.h>
 #include <picpopup/Color.h>
+#include <picpopup/forms/BoxControl.h>
 #include <picpopup/forms/Font.h>
 
 #include <QString>

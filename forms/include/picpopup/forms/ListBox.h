@@ -3,6 +3,7 @@
 #include <picpopup/forms/Windowed.h>
 
 #include <QString>
+
 #include <cstdint>
 
 class QTableWidget;

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QString>
+
 #include <cstdint>
 
 class QWidget;
