@@ -42,16 +42,16 @@ PicPopupPrivate::~PicPopupPrivate()
     *alive_ = false;
 }
 
-void PicPopupPrivate::BindEvents(PicPopupEvents* receiver)
+void PicPopupPrivate::BindEvents(PicPopupEvents* receiver, std::weak_ptr<const void> life)
 {
     events_ = receiver;
-    eventsLife_ = receiver ? std::weak_ptr<const void>(receiver->life_) : std::weak_ptr<const void>();
+    eventsLife_ = receiver ? std::move(life) : std::weak_ptr<const void>();
 }
 
 PicPopupEvents* PicPopupPrivate::Receiver()
 {
     if (events_ && eventsLife_.expired())
-        BindEvents(nullptr);
+        BindEvents(nullptr, {});
     return events_;
 }
 

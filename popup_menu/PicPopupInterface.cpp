@@ -44,7 +44,7 @@ void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)
 
 void PicPopup::BindEvents(PicPopupEvents* receiver)
 {
-    d->BindEvents(receiver);
+    d->BindEvents(receiver, receiver ? std::weak_ptr<const void>(receiver->life_) : std::weak_ptr<const void>());
 }
 
 int32_t PicPopup::hWnd()

@@ -30,7 +30,8 @@ public:
     void ShowMenu(int32_t Left = -1, int32_t Top = -1);
     void HideMenu();
     void ShowOn(const int32_t& FormHWND, int16_t TopMost);
-    void BindEvents(PicPopupEvents* receiver);
+    // `life` expires with the receiver (its PicPopupEvents part).
+    void BindEvents(PicPopupEvents* receiver, std::weak_ptr<const void> life);
 
     static PicPopupPrivate& get(PicPopup& m) { return *m.d; }
     static const PicPopupPrivate& get(const PicPopup& m) { return *m.d; }

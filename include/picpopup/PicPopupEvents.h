@@ -67,7 +67,7 @@ public:
     virtual void Hidden() {}
 
 private:
-    friend class PicPopupPrivate;
+    friend class PicPopup;
     // The menus this receiver is bound to watch it through weak references: once it is gone,
     // they call it no more.
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);

@@ -102,8 +102,12 @@ job refuse "the window class" "picpopup::forms::Form* form = nullptr; (void)form
 # No private type leaks out through the headers.
 # (Comments aside: they may say what a private part does.)
 for h in "$inc"/picpopup/*.h; do
+  # Allowed: PicPopup befriends its own private side, as a class with a private pointer does, and
+  # the receiver befriends PicPopup, a public class.
+  own='^[0-9]+: *friend class PicPopup;$'
+  [[ $h == */PicPopup.h ]] && own='^[0-9]+: *friend class PicPopup(Private)?;$'
   if sed -E 's|//.*$||' "$h" | grep -nE '\bforms::|FormWindow|DisplayList|DeviceGrid|\bControl\b|friend class' |
-     grep -v 'friend class PicPopupPrivate'; then
+     grep -vE "$own"; then
     fail "$h names a private type"
   fi
 done
