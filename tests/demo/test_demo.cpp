@@ -1,4 +1,5 @@
 // The demonstration window on the offscreen platform: layout, popping the menu up, the log.
+#include "AccessibleWalk.h"
 #include "Form1.h"
 #include "MenuWindow.h"
 #include "popup_menu/PicPopup_p.h"
@@ -36,14 +37,6 @@ QStringList Log()
             for (int i = 0; i < list->model()->rowCount(); ++i)
                 lines << list->model()->index(i, 0).data().toString();
     return lines;
-}
-
-// Every accessible object below, the interface itself included.
-void Walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out)
-{
-    out << iface;
-    for (int i = 0; i < iface->childCount(); ++i)
-        Walk(iface->child(i), out);
 }
 
 }  // namespace
@@ -261,7 +254,7 @@ void TestDemo::eventLogIsNamed()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(top);
     QCOMPARE(iface->role(), QAccessible::Window);
     QList<QAccessibleInterface*> all;
-    Walk(iface, all);
+    sample::Walk(iface, all);
     QStringList lists;
     // The list box is a one-column table of fixed-height rows (a list view lays out every line
     // again on each insertion), so readers see it as a table.

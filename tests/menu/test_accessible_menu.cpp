@@ -1,5 +1,6 @@
 // What assistive technologies see of the menu: a popup menu of menu items and separators, the
 // highlighted row focused, a row's press action as a click; and the demo's named event list.
+#include "AccessibleWalk.h"
 #include "MenuFixture.h"
 #include "MenuWindow.h"
 #include "popup_menu/PicPopup_p.h"
@@ -36,14 +37,6 @@ QString Shape(QAccessibleInterface* menu)
                                                                                                  : QLatin1Char('?');
     }
     return out;
-}
-
-// Every object below, the interface itself included.
-void Walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out)
-{
-    out << iface;
-    for (int i = 0; i < iface->childCount(); ++i)
-        Walk(iface->child(i), out);
 }
 
 }  // namespace
@@ -117,7 +110,7 @@ void TestAccessibleMenu::sampleMenuTree()
     }
     // Text1 is nowhere in the tree, and no object in it is an editable text.
     QList<QAccessibleInterface*> all;
-    Walk(menu, all);
+    sample::Walk(menu, all);
     QCOMPARE(all.size(), 7);
     QLineEdit* text1 = client->window()->findChild<QLineEdit*>();
     for (QAccessibleInterface* iface : all) {
