@@ -180,8 +180,10 @@ void FormWindow::ShowWindow(bool activate)
             popup_->Showing();
         show();
         deviceCorner_.Keep(*this);
-        if (popup_)
+        if (popup_) {
             popup_->Shown();
+            FollowPopupBand(*this);
+        }
     }
     if (activate) {
         raise();
@@ -198,9 +200,14 @@ void FormWindow::Activate()
 void FormWindow::SetTopmost(bool topmost)
 {
     // No window manager keeps a band for an override-redirect window (NormalBand_p.h).
-    if (popup_)
-        SetPopupBand(*this, topmost);
-    else
+    if (popup_) {
+        // A focused popup grabs the pointer; a remap ended its grab, which it takes again.
+        const bool grabbed = popup_->Grabbing();
+        if (SetPopupBand(*this, topmost) && grabbed) {
+            popup_->ReleaseGrab();
+            popup_->TakeGrab();
+        }
+    } else
         SetStaysOnTop(*this, topmost);
 }
 
@@ -218,6 +225,8 @@ void FormWindow::setVisible(bool visible)
     if (!visible && isVisible() && popup_)
         popup_->Hiding();
     QWidget::setVisible(visible);
+    if (!visible && popup_)
+        FollowPopupBand(*this);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* e)

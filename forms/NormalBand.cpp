@@ -1,5 +1,7 @@
+#include "forms/ManagedPopup_p.h"
 #include "forms/NormalBand_p.h"
 #include "forms/Session_p.h"
+#include "forms/X11Hints_p.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -68,6 +70,16 @@ public:
         const uint32_t values[] = {XCB_STACK_MODE_ABOVE};
         xcb_configure_window(c_, popup, XCB_CONFIG_WINDOW_STACK_MODE, values);
         xcb_flush(c_);
+    }
+
+    // Takes in every event the server sent before now: the windows mapped so far are not
+    // later than a popup that goes to the normal band after this.
+    void Settle()
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        Read();
     }
 
 private:
@@ -165,6 +177,12 @@ void RaiseOverNormalBand(uint32_t popup)
         watch->Raise(popup);
 }
 
+void SettleNormalBand()
+{
+    if (BandWatch* watch = Session::Get().normalBand)
+        watch->Settle();
+}
+
 }  // namespace
 
 #else
@@ -172,24 +190,54 @@ void RaiseOverNormalBand(uint32_t popup)
 namespace {
 void WatchNormalBand() {}
 void RaiseOverNormalBand(uint32_t) {}
+void SettleNormalBand() {}
 }  // namespace
 
 #endif
 
-void SetPopupBand(QWidget& popup, bool topmost)
+bool SetPopupBand(QWidget& popup, bool topmost)
 {
     std::vector<QPointer<QWidget>>& inNormalBand = Session::Get().inNormalBand;
+    const bool wasInNormalBand = std::find(inNormalBand.begin(), inNormalBand.end(), &popup) != inNormalBand.end();
     inNormalBand.erase(std::remove_if(inNormalBand.begin(), inNormalBand.end(),
                                       [&](const QPointer<QWidget>& w) { return !w || w == &popup; }),
                        inNormalBand.end());
     if (!topmost) {
+        if (!wasInNormalBand)
+            SettleNormalBand();
         inNormalBand.push_back(&popup);
+        if (NormalBandNeedsManagedPopup())
+            return FollowPopupBand(popup);
         WatchNormalBand();
-        return;
+        return false;
     }
+    const bool remapped = FollowPopupBand(popup);
     popup.raise();
     if (popup.internalWinId())
         RaiseOverNormalBand(static_cast<uint32_t>(popup.internalWinId()));
+    return remapped;
+}
+
+bool FollowPopupBand(QWidget& popup)
+{
+    const auto id = static_cast<uint32_t>(popup.internalWinId());
+    if (id == 0)
+        return false;
+    const std::vector<QPointer<QWidget>>& inNormalBand = Session::Get().inNormalBand;
+    const bool managed = popup.isVisible() && NormalBandNeedsManagedPopup() &&
+                         std::find(inNormalBand.begin(), inNormalBand.end(), &popup) != inNormalBand.end();
+    if (managed == IsManagedPopup(id))
+        return false;
+    // The change unmaps a shown window for a moment, which loses its focus: a focused popup takes
+    // it again, before Qt's late focus-out turns into a deactivation.
+    const bool focused = popup.isVisible() && XInputFocus() == id;
+    if (managed)
+        ManagePopup(id, true);
+    else
+        UnmanagePopup(id, popup.isVisible());
+    if (focused)
+        SetXInputFocus(id);
+    return popup.isVisible();
 }
 
 }  // namespace picpopup::forms

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,15 @@ class GrabWatch;
 class InputFollower;
 class KeyInputWatch;
 class KeyPreviewFilter;
+
+// An X window property of 32-bit items as it was, to be written back as it was (or deleted, if
+// it was not there).
+struct SavedProperty {
+    uint32_t name = 0;
+    bool present = false;
+    uint32_t type = 0;
+    std::vector<uint32_t> value;
+};
 
 // All of the forms layer's program-wide state, in one object: what the layer knows about the
 // program as a whole rather than about one form, and the watches it installs on the application
@@ -73,6 +84,9 @@ public:
     xcb_connection_t* grabProbe = nullptr;  // PointerGrab.cpp: the connection that tries a grab
     BandWatch* normalBand = nullptr;        // NormalBand.cpp: restacks popups of the normal band
     std::vector<QPointer<QWidget>> inNormalBand;  // NormalBand.cpp: those popups, in order
+    // ManagedPopup.cpp: the popups the window manager manages there, by X window, with the
+    // properties each had before.
+    std::map<uint32_t, std::vector<SavedProperty>> managedPopups;
     bool watchingScreens = false;  // ScreenWatch.cpp: popups hide when their screen goes
 
     // --- Popups ready for their first show (FirstShow.cpp) -----------------------------------

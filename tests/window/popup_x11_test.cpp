@@ -187,6 +187,8 @@ private slots:
     void readiedBeforeFirstShow();
     void handleLiveAcrossBands();
     void normalBandUnderLaterWindows();
+    void normalBandTakesRealInput_data();
+    void normalBandTakesRealInput();
     void grabTakenOnceAnotherClientLetsGo_data();
     void grabTakenOnceAnotherClientLetsGo();
     void managedOwnerGoesAbove();
@@ -304,6 +306,13 @@ void TestPopupX11::readiedBeforeFirstShow()
     }
 }
 
+// Whether the desktop's window manager keeps override-redirect windows above its own, so that a
+// menu in the normal band is a window it manages.
+bool ManagedInNormalBand()
+{
+    return qgetenv("XSESSION_DESKTOP") == "metacity";
+}
+
 // ShowOn to the normal band and back keeps the one native window: hWnd names it, live and shown.
 void TestPopupX11::handleLiveAcrossBands()
 {
@@ -315,36 +324,147 @@ void TestPopupX11::handleLiveAcrossBands()
         m.ShowOn(m.hWnd(), topMost);
         QCOMPARE(m.hWnd(), h);
         QTRY_COMPARE(x->MapState(static_cast<xcb_window_t>(h)), int(XCB_MAP_STATE_VIEWABLE));
-        QVERIFY(x->OverrideRedirect(static_cast<xcb_window_t>(h)));
+        QCOMPARE(x->OverrideRedirect(static_cast<xcb_window_t>(h)), topMost != 0 || !ManagedInNormalBand());
     }
     m.DestroyMenu();
     QTRY_COMPARE(x->MapState(static_cast<xcb_window_t>(h)), -1);
 }
 
-// ShowOn(hWnd, 0) puts the menu in the normal band: a normal window opened afterwards over its
-// place covers it; ShowOn(hWnd, 1) puts it on top again.
+// ShowOn(hWnd, 0) puts the menu in the normal band where it stands, above the focused window it
+// was shown over: a normal window opened afterwards over its place covers it; ShowOn(hWnd, 1)
+// puts it on top again.
 void TestPopupX11::normalBandUnderLaterWindows()
 {
-    // metacity stacks override-redirect windows above every window it manages: it puts the menu
-    // back on top each time it is put below.
-    if (qgetenv("XSESSION_DESKTOP") == "metacity")
-        QSKIP("metacity keeps override-redirect windows above the windows it manages");
+    sample::PlainForm earlier(QStringLiteral("popup test earlier window"));
+    earlier.setLeft(2250);
+    earlier.setTop(2250);
+    earlier.Show();
+    const auto earlierWin = static_cast<xcb_window_t>(earlier.hWnd());
+    QTRY_COMPARE(x->MapState(earlierWin), int(XCB_MAP_STATE_VIEWABLE));
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(3000, 3000);
     const auto menuWin = static_cast<xcb_window_t>(m.hWnd());
     QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    const QPoint corner = x->Corner(menuWin);
     m.ShowOn(m.hWnd(), 0);
+    QCOMPARE(m.hWnd(), int32_t(menuWin));
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    QTRY_COMPARE(x->Corner(menuWin), corner);
+    QVERIFY(x->WindowManagerSync());
+    QVERIFY(x->StackedAbove(x->TopLevel(menuWin), x->TopLevel(earlierWin)));
+    if (!x->OverrideRedirect(menuWin)) {
+        // A managed menu looks and behaves as the menu: no frame, no taskbar or pager entry, and
+        // the window manager never gives it the focus.
+        const auto normalState = [&] {
+            const auto state = x->Property32(menuWin, "WM_STATE");
+            return !state.empty() && state[0] == 1;
+        };
+        QTRY_VERIFY(normalState());
+        QCOMPARE(x->TopLevel(menuWin), menuWin);
+        QTRY_VERIFY(x->Has(x->Property32(menuWin, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"));
+        QTRY_VERIFY(x->Has(x->Property32(menuWin, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_PAGER"));
+        const auto hints = x->Property32(menuWin, "WM_HINTS");
+        QVERIFY(hints.size() >= 2 && (hints[0] & 1) && hints[1] == 0);
+    }
     sample::PlainForm later(QStringLiteral("popup test later window"));
     later.setLeft(2250);
     later.setTop(2250);
     later.Show();
     const auto laterWin = static_cast<xcb_window_t>(later.hWnd());
     QTRY_COMPARE(x->MapState(laterWin), int(XCB_MAP_STATE_VIEWABLE));
-    QTRY_VERIFY(x->StackedAbove(x->TopLevel(laterWin), menuWin));
+    QTRY_VERIFY(x->StackedAbove(x->TopLevel(laterWin), x->TopLevel(menuWin)));
     QCOMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
     m.ShowOn(m.hWnd(), 1);
-    QTRY_VERIFY(x->StackedAbove(menuWin, x->TopLevel(laterWin)));
+    QTRY_VERIFY(x->StackedAbove(x->TopLevel(menuWin), x->TopLevel(laterWin)));
+    QVERIFY(x->OverrideRedirect(menuWin));
+    QCOMPARE(x->Corner(menuWin), corner);
+    // Hidden from the normal band and shown again elsewhere: the topmost menu as ever.
+    m.ShowOn(m.hWnd(), 0);
+    m.HideMenu();
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_UNMAPPED));
+    m.ShowMenu(1500, 1500);
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    QVERIFY(x->OverrideRedirect(menuWin));
+    QTRY_COMPARE(x->Corner(menuWin), QPoint(1500 / forms::Screen::TwipsPerPixelX(), 1500 / forms::Screen::TwipsPerPixelY()));
+    QTRY_VERIFY(x->StackedAbove(x->TopLevel(menuWin), x->TopLevel(laterWin)));
+    // ShowOn(hWnd, 0) on the hidden menu shows it in the normal band.
+    m.HideMenu();
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_UNMAPPED));
+    m.ShowOn(m.hWnd(), 0);
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    QCOMPARE(x->OverrideRedirect(menuWin), !ManagedInNormalBand());
+    sample::PlainForm last(QStringLiteral("popup test last window"));
+    last.setLeft(1000);
+    last.setTop(1000);
+    last.Show();
+    const auto lastWin = static_cast<xcb_window_t>(last.hWnd());
+    QTRY_COMPARE(x->MapState(lastWin), int(XCB_MAP_STATE_VIEWABLE));
+    QTRY_VERIFY(x->StackedAbove(x->TopLevel(lastWin), x->TopLevel(menuWin)));
+    m.DestroyMenu();
+}
+
+// Moves the real pointer (XTest, through xdotool) to a row of the shown menu, and clicks there.
+bool PointerTo(PicPopup& m, int row, bool click = false)
+{
+    const QPoint at = sample::MenuClient(m)->mapToGlobal(CaptionOf(row));
+    QStringList args = {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+    if (click)
+        args << QStringLiteral("click") << QStringLiteral("1");
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+// In the normal band the menu works with the real pointer as on top: a row hovered before or
+// after ShowOn(hWnd, 0) gives it the focus and its pointer grab, which it keeps through the band
+// change, another row takes the hover, and a click on a row raises Click and hides it.
+void TestPopupX11::normalBandTakesRealInput_data()
+{
+    QTest::addColumn<bool>("hoverFirst");
+    QTest::newRow("hovered, then ShowOn") << true;
+    QTest::newRow("ShowOn, then hovered") << false;
+}
+
+void TestPopupX11::normalBandTakesRealInput()
+{
+    QFETCH(bool, hoverFirst);
+    // XTest moves no pointer under Weston.
+    if (qgetenv("XSESSION_DESKTOP") == "weston")
+        QSKIP("the X focus under Weston follows a Wayland seat that nothing drives here");
+    QCursor::setPos(5, 1000);
+    PicPopup m;
+    AddSampleRows(m);
+    Recorder r;
+    m.BindEvents(&r);
+    m.ShowMenu(3000, 3000);
+    const auto menuWin = static_cast<xcb_window_t>(m.hWnd());
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+    if (!hoverFirst)
+        m.ShowOn(m.hWnd(), 0);
+    QVERIFY(PointerTo(m, 1));
+    QTRY_COMPARE(x->Focus(), menuWin);
+    QTRY_VERIFY(sample::MenuTopLevel(m)->isActiveWindow());
+    if (hoverFirst) {
+        m.ShowOn(m.hWnd(), 0);
+        QCOMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
+        QCOMPARE(x->Focus(), menuWin);
+    }
+    X other;
+    QVERIFY(other.Ok());
+    const bool held = QTest::qWaitFor([&] {
+        const int status = other.GrabPointer();
+        if (status == XCB_GRAB_STATUS_SUCCESS)
+            other.UngrabPointer();
+        return status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }, 5000);
+    QVERIFY2(held, "the focused menu does not hold the pointer grab");
+    QVERIFY(sample::MenuTopLevel(m)->isActiveWindow());
+    QVERIFY(PicPopupPrivate::get(m).Visible());
+    QVERIFY(PointerTo(m, 2));
+    QTRY_VERIFY2(r.log.join(QLatin1Char(',')).contains(QLatin1String("MouseMove 2")), qPrintable(r.log.join(QLatin1Char(','))));
+    QVERIFY(PointerTo(m, 2, true));
+    QTRY_VERIFY2(r.log.join(QLatin1Char(',')).contains(QLatin1String("Click 2")), qPrintable(r.log.join(QLatin1Char(','))));
+    QTRY_VERIFY(!PicPopupPrivate::get(m).Visible());
+    QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_UNMAPPED));
     m.DestroyMenu();
 }
 
