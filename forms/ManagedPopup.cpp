@@ -173,9 +173,10 @@ void ManagePopup(uint32_t window, bool mapped)
     const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
     if (mapped)
         xcb_unmap_window(c, window);
+    const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
     std::vector<Saved> saved;
     for (const xcb_atom_t name : {type, motif, xcb_atom_t(XCB_ATOM_WM_HINTS), xcb_atom_t(XCB_ATOM_WM_NORMAL_HINTS),
-                                  xcb_atom_t(XCB_ATOM_WM_TRANSIENT_FOR)})
+                                  protocols})
         saved.push_back(Read(c, window, name));
     const uint32_t managed = 0;
     xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &managed);
@@ -201,15 +202,34 @@ void ManagePopup(uint32_t window, bool mapped)
     }
     free(at);
     Put(c, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, normal);
-    // Transient for nothing: a window transient for the program's group stays above the
-    // program's other windows.
-    xcb_delete_property(c, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    // Input false without WM_TAKE_FOCUS: a window the window manager never offers the focus.
+    std::vector<uint32_t> kept;
+    const xcb_atom_t takeFocus = Atom(c, "WM_TAKE_FOCUS");
+    for (const uint32_t p : saved[4].value)
+        if (p != takeFocus)
+            kept.push_back(p);
+    if (saved[4].present)
+        Put(c, window, protocols, XCB_ATOM_ATOM, kept);
     SavedProperties()[window] = std::move(saved);
     if (mapped) {
         WaitForWindowManager(c, window);
         xcb_map_window(c, window);
         xcb_flush(c);
         WaitUntilViewable(c, window);
+        // Asked again of the mapped window: metacity may still take the state away as it lets go
+        // of the override-redirect window it saw just before (1 loaded run in 10).
+        xcb_client_message_event_t m;
+        std::memset(&m, 0, sizeof m);
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = state;
+        m.data.data32[0] = 1;  // add
+        m.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+        m.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+        m.data.data32[3] = 1;  // from an application
+        xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
     }
     xcb_flush(c);
 }

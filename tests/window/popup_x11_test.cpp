@@ -341,6 +341,9 @@ void TestPopupX11::normalBandUnderLaterWindows()
     earlier.Show();
     const auto earlierWin = static_cast<xcb_window_t>(earlier.hWnd());
     QTRY_COMPARE(x->MapState(earlierWin), int(XCB_MAP_STATE_VIEWABLE));
+    // Its activation done (which raises it), where the window manager gives it the focus.
+    (void)QTest::qWaitFor([&] { return x->Focus() == earlierWin; }, 2000);
+    QVERIFY(x->WindowManagerSync());
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(3000, 3000);
