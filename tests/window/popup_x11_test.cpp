@@ -149,6 +149,12 @@ public:
     // (Qt's activation requests included, which it may still be working through after the focus
     // first moved): it answers a frame-extents request for a window of ours in turn. False where
     // it does not answer that request within the deadline.
+    // Whether the window manager answers _NET_REQUEST_FRAME_EXTENTS (Weston's does not), so that
+    // WindowManagerSync can tell when it has handled what came before.
+    bool CanSyncWithWindowManager() const
+    {
+        return Has(Property32(Root(), "_NET_SUPPORTED"), "_NET_REQUEST_FRAME_EXTENTS");
+    }
     bool WindowManagerSync() const
     {
         const xcb_window_t probe = xcb_generate_id(c_);
@@ -343,7 +349,9 @@ void TestPopupX11::normalBandUnderLaterWindows()
     QTRY_COMPARE(x->MapState(earlierWin), int(XCB_MAP_STATE_VIEWABLE));
     // Its activation done (which raises it), where the window manager gives it the focus.
     (void)QTest::qWaitFor([&] { return x->Focus() == earlierWin; }, 2000);
-    QVERIFY(x->WindowManagerSync());
+    // Without a window manager to sync with (Weston's), each stacking below is waited for instead.
+    const bool sync = x->CanSyncWithWindowManager();
+    QVERIFY(!sync || x->WindowManagerSync());
     PicPopup m;
     AddSampleRows(m);
     m.ShowMenu(3000, 3000);
@@ -354,8 +362,12 @@ void TestPopupX11::normalBandUnderLaterWindows()
     QCOMPARE(m.hWnd(), int32_t(menuWin));
     QTRY_COMPARE(x->MapState(menuWin), int(XCB_MAP_STATE_VIEWABLE));
     QTRY_COMPARE(x->Corner(menuWin), corner);
-    QVERIFY(x->WindowManagerSync());
-    QVERIFY(x->StackedAbove(x->TopLevel(menuWin), x->TopLevel(earlierWin)));
+    if (sync) {
+        QVERIFY(x->WindowManagerSync());
+        QVERIFY(x->StackedAbove(x->TopLevel(menuWin), x->TopLevel(earlierWin)));
+    } else {
+        QTRY_VERIFY(x->StackedAbove(x->TopLevel(menuWin), x->TopLevel(earlierWin)));
+    }
     if (!x->OverrideRedirect(menuWin)) {
         // A managed menu looks and behaves as the menu: no frame, no taskbar or pager entry, and
         // the window manager never gives it the focus.
