@@ -1,16 +1,12 @@
 #include "forms/ManagedPopup_p.h"
 #include "forms/Session_p.h"
+#include "forms/X11_p.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
 
-#ifdef FORMS_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
-
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -20,25 +16,9 @@ namespace picpopup::forms {
 
 namespace {
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
-xcb_window_t Root(xcb_connection_t* c)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
-}
+using x11::Atom;
+using x11::Connection;
+using x11::Root;
 
 using Saved = SavedProperty;
 
@@ -123,14 +103,7 @@ void WaitForWindowManager(xcb_connection_t* c, xcb_window_t w)
 {
     const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
     xcb_delete_property(c, w, extents);
-    xcb_client_message_event_t m;
-    std::memset(&m, 0, sizeof m);
-    m.response_type = XCB_CLIENT_MESSAGE;
-    m.format = 32;
-    m.window = w;
-    m.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&m));
+    x11::SendToWindowManager(c, w, Atom(c, "_NET_REQUEST_FRAME_EXTENTS"));
     xcb_flush(c);
     QDeadlineTimer deadline(1000);
     while (!Read(c, w, extents).present && !deadline.hasExpired())
@@ -218,18 +191,9 @@ void ManagePopup(uint32_t window, bool mapped)
         WaitUntilViewable(c, window);
         // Asked again of the mapped window: metacity may still take the state away as it lets go
         // of the override-redirect window it saw just before (1 loaded run in 10).
-        xcb_client_message_event_t m;
-        std::memset(&m, 0, sizeof m);
-        m.response_type = XCB_CLIENT_MESSAGE;
-        m.format = 32;
-        m.window = window;
-        m.type = state;
-        m.data.data32[0] = 1;  // add
-        m.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-        m.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
-        m.data.data32[3] = 1;  // from an application
-        xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&m));
+        // (add, the two states, from an application)
+        x11::SendToWindowManager(c, window, state,
+                                 {1, Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER"), 1, 0});
     }
     xcb_flush(c);
 }

@@ -1,5 +1,6 @@
 #include "forms/Session_p.h"
 #include "forms/X11Hints_p.h"
+#include "forms/X11_p.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -8,37 +9,16 @@
 #include <QThread>
 #include <QWidget>
 
-#ifdef FORMS_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
-
 #include <cstdlib>
-#include <cstring>
 
 namespace picpopup::forms {
 
 #ifdef FORMS_HAVE_XCB
 namespace {
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
-xcb_window_t Root(xcb_connection_t* c)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
-}
+using x11::Atom;
+using x11::Connection;
+using x11::Root;
 
 // Whether the root's _NET_SUPPORTED lists the atom.
 bool Supported(xcb_connection_t* c, xcb_atom_t atom)
@@ -142,14 +122,7 @@ bool RequestFrameExtents(QWidget& window, QMargins& extents)
     if (!Supported(c, request) || !Supported(c, property))
         return false;
     const auto w = static_cast<xcb_window_t>(window.winId());
-    xcb_client_message_event_t m;
-    std::memset(&m, 0, sizeof m);
-    m.response_type = XCB_CLIENT_MESSAGE;
-    m.format = 32;
-    m.window = w;
-    m.type = request;
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&m));
+    x11::SendToWindowManager(c, w, request);
     xcb_flush(c);
     // The window manager answers with a property on the window, at once unless it is busy; a
     // start-up waits for it (up to a second, on a loaded machine) rather than placing the window

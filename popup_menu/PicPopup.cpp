@@ -45,7 +45,7 @@ PicPopupPrivate::~PicPopupPrivate()
 void PicPopupPrivate::BindEvents(PicPopupEvents* receiver, std::weak_ptr<const void> life)
 {
     events_ = receiver;
-    eventsLife_ = receiver ? std::move(life) : std::weak_ptr<const void>();
+    eventsLife_ = std::move(life);
 }
 
 PicPopupEvents* PicPopupPrivate::Receiver()
@@ -165,18 +165,7 @@ std::unique_ptr<forms::ControlSet> PicPopupPrivate::CreateControls(const forms::
 // Never fails towards its caller: each statement that fails is skipped.
 void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
-    const bool separator = Caption == QLatin1String("-");
-    // A destroyed menu has no controls left: every step that uses one fails and is skipped, so
-    // only the counters move (without a score of failures raised to be stepped over).
-    if (WasUnloaded()) {
-        StepOver([&] { NextTop = layout::NextBand(NextTop, separator); });
-        if (separator)
-            StepOver([&] { NbSeparator = Add32(NbSeparator, 1); });
-        else
-            StepOver([&] { NbItem = Add32(NbItem, 1); });
-        return;
-    }
-    if (separator) {
+    if (Caption == QLatin1String("-")) {
         const int32_t n = NbSeparator;
         StepOver([&] { ui().LineDown.Load(n); });
         StepOver([&] { ui().LineUP.Load(n); });

@@ -1,0 +1,23 @@
+#pragma once
+
+// The few X11 requests the layer makes on Qt's own connection to the server, shared by the
+// files that set hints and stack windows. Only with libxcb (FORMS_HAVE_XCB).
+#ifdef FORMS_HAVE_XCB
+
+#include <array>
+#include <cstdint>
+#include <xcb/xcb.h>
+
+namespace picpopup::forms::x11 {
+
+// Qt's connection on the xcb platform, else null.
+xcb_connection_t* Connection();
+xcb_atom_t Atom(xcb_connection_t* c, const char* name);
+xcb_window_t Root(xcb_connection_t* c);
+// A client message about `window` to the window manager (sent to the root, as the EWMH asks).
+void SendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                         const std::array<uint32_t, 5>& data = {});
+
+}  // namespace picpopup::forms::x11
+
+#endif
