@@ -53,6 +53,9 @@ public:
         menu_ = std::make_unique<picpopup::PicPopup>();
         for (int i = 0; i < n; ++i)
             menu_->AddItem(QStringLiteral("Item %1").arg(i), icon_);
+        // Rows added before the menu's window is loaded wait for the program's next idle moment;
+        // the build is timed until they are in.
+        picpopup::PicPopupPrivate::get(*menu_);
         n_ = n;
     }
     void Show() override { menu_->ShowMenu(0, 0); }

@@ -162,8 +162,14 @@ std::unique_ptr<forms::ControlSet> PicPopupPrivate::CreateControls(const forms::
     return c;
 }
 
-// Never fails towards its caller: each statement that fails is skipped.
 void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
+{
+    AddPendingRows();
+    AddRow(Caption, Icon, Key);
+}
+
+// Never fails towards its caller: each statement that fails is skipped.
+void PicPopupPrivate::AddRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
     if (Caption == QLatin1String("-")) {
         const int32_t n = NbSeparator;

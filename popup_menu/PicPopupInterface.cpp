@@ -14,31 +14,37 @@ PicPopup::~PicPopup() = default;
 
 void PicPopup::AddItem(const QString& Caption, const Picture& Icon, const QString& Key)
 {
-    d->AddItem(Caption, Icon, Key);
+    if (!d->DeferRow(Caption, Icon, Key))
+        d->AddItem(Caption, Icon, Key);
 }
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const Picture& Icon, const QString& Key)
 {
+    d->AddPendingRows();
     d->SetItem(index, Caption, Icon, Key);
 }
 
 void PicPopup::DestroyMenu()
 {
+    d->AddPendingRows();
     d->DestroyMenu();
 }
 
 void PicPopup::ShowMenu(int32_t Left, int32_t Top)
 {
+    d->AddPendingRows();
     d->ShowMenu(Left, Top);
 }
 
 void PicPopup::HideMenu()
 {
+    d->AddPendingRows();
     d->HideMenu();
 }
 
 void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)
 {
+    d->AddPendingRows();
     d->ShowOn(FormHWND, TopMost);
 }
 
@@ -49,6 +55,7 @@ void PicPopup::BindEvents(PicPopupEvents* receiver)
 
 int32_t PicPopup::hWnd()
 {
+    d->AddPendingRows();
     return d->hWnd();
 }
 

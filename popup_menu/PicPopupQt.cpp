@@ -28,21 +28,27 @@ picpopup::Picture FromIcon(const QIcon& icon)
 
 void PicPopup::AddItem(const QString& Caption, const QIcon& Icon, const QString& Key)
 {
-    d->AddItem(Caption, FromIcon(Icon), Key);
+    const picpopup::Picture icon = FromIcon(Icon);
+    if (!d->DeferRow(Caption, icon, Key))
+        d->AddItem(Caption, icon, Key);
 }
 
 void PicPopup::AddItem(const QString& Caption, const QPixmap& Icon, const QString& Key)
 {
-    d->AddItem(Caption, FromPixmap(Icon), Key);
+    const picpopup::Picture icon = FromPixmap(Icon);
+    if (!d->DeferRow(Caption, icon, Key))
+        d->AddItem(Caption, icon, Key);
 }
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const QIcon& Icon, const QString& Key)
 {
+    d->AddPendingRows();
     d->SetItem(index, Caption, FromIcon(Icon), Key);
 }
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const QPixmap& Icon, const QString& Key)
 {
+    d->AddPendingRows();
     d->SetItem(index, Caption, FromPixmap(Icon), Key);
 }
 
@@ -50,6 +56,7 @@ void PicPopup::ShowMenu(const QPoint& globalPos)
 {
     const double x = static_cast<double>(forms::Screen::TwipsPerPixelX()) * globalPos.x();
     const double y = static_cast<double>(forms::Screen::TwipsPerPixelY()) * globalPos.y();
+    d->AddPendingRows();
     d->ShowMenu(forms::RoundToInt32(x), forms::RoundToInt32(y));
 }
 

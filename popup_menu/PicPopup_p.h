@@ -12,6 +12,10 @@
 #include <picpopup/forms/Line.h>
 #include <picpopup/forms/TextBox.h>
 
+#include <QObject>
+
+#include <vector>
+
 namespace picpopup {
 
 class PicPopupPrivate : public forms::Form, public forms::AccessibleSource {
@@ -33,10 +37,28 @@ public:
     // `life` expires with the receiver (its PicPopupEvents part).
     void BindEvents(PicPopupEvents* receiver, std::weak_ptr<const void> life);
 
-    static PicPopupPrivate& get(PicPopup& m) { return *m.d; }
-    static const PicPopupPrivate& get(const PicPopup& m) { return *m.d; }
+    // Rows given to AddItem before the window was first loaded wait until the program is next
+    // idle, which is usually after its own windows have gone up: loading the window there, and
+    // not in AddItem, lets a program show its first window as soon as one without a menu. Every
+    // other method adds them first, so that nothing can see the difference (PicPopupPending.cpp).
+    void AddPendingRows();
+    // PicPopup::AddItem: keeps the row for later and sets LastMenu as adding it would; false
+    // when it must be added now.
+    bool DeferRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key);
+
+    static PicPopupPrivate& get(PicPopup& m)
+    {
+        m.d->AddPendingRows();
+        return *m.d;
+    }
+    static const PicPopupPrivate& get(const PicPopup& m)
+    {
+        m.d->AddPendingRows();
+        return *m.d;
+    }
     // For tests and the benchmark: the private variables, and the controls if the window is
-    // loaded (null otherwise; looking does not load it).
+    // loaded (null otherwise). Looking adds the waiting rows, as any method of the menu does;
+    // it loads nothing else.
     struct Counters {
         int32_t MaxWidth, NextTop, NbItem, NbSeparator;
     };
@@ -46,6 +68,8 @@ public:
         return {p.MaxWidth, p.NextTop, p.NbItem, p.NbSeparator};
     }
     static Controls* LoadedControls(PicPopup& m) { return forms::LoadedControls(get(m)); }
+    // Whether rows wait to be added (for tests).
+    static bool HasPendingRows(const PicPopup& m) { return !m.d->pendingRows_.empty(); }
 
 protected:
     forms::FormDesign Design() const override;
@@ -65,6 +89,21 @@ protected:
 private:
     // Every use of a control goes through here, so the first one loads the window.
     Controls& ui();
+
+    // AddItem's steps, on the loaded window.
+    void AddRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key);
+    struct PendingRow {
+        QString caption;
+        picpopup::Picture icon;
+        QString key;
+        int32_t lastMenu;  // the owner's variables when AddItem was called
+        int32_t spaces;
+    };
+    std::vector<PendingRow> pendingRows_;
+    int32_t pendingNextRow_ = 0;       // the index the next pending row will have
+    int32_t pendingUBound_ = 0;        // the rows' upper bound once the pending rows are added
+    QObject pendingIdle_;              // the context of the idle call that adds them
+    bool pendingIdleQueued_ = false;
 
     void Text1_LostFocus();
     void Text1_KeyDown(int16_t& KeyCode, int16_t Shift);

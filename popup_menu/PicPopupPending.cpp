@@ -1,0 +1,84 @@
+// Rows added before the menu's window exists: kept, and added when the program is next idle.
+//
+// Loading the window (its text box, its fonts, its template's controls) is most of the cost of a
+// program's first AddItem. A program builds its menus before it shows its main window; done in
+// AddItem, that work would hold back the window, while after show() the program only waits for the
+// window system to map and expose it. The rows are added there, or as soon as any other method
+// of the menu is called, so that what an owner can see is the same either way: LastMenu is set
+// at once as the row's AddItem sets it, and each row is added with the variables AddItem saw.
+#include "PicPopup_p.h"
+
+#include <picpopup/forms/Dispatch.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <limits>
+
+namespace picpopup {
+
+namespace {
+
+// Rows are kept only where their indexes fit the control arrays, so that the index a row gets,
+// and LastMenu with it, is known before the window is loaded.
+constexpr int32_t kLastRowIndex = std::numeric_limits<int16_t>::max();
+
+bool InGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return qobject_cast<const QGuiApplication*>(app) && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+bool PicPopupPrivate::DeferRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
+{
+    // Only a window never loaded: once unloaded, a menu stays so and only its counters move.
+    if (IsLoaded() || WasUnloaded() || !InGuiThread())
+        return false;
+    const bool separator = Caption == QLatin1String("-");
+    if (pendingRows_.empty()) {
+        pendingNextRow_ = NbItem;
+        pendingUBound_ = 0;  // a window just loaded has the template's row 0 only
+    }
+    if (!separator && (pendingNextRow_ < 0 || pendingNextRow_ > kLastRowIndex))
+        return false;
+    pendingRows_.push_back({Caption, Icon, Key, q.LastMenu, q.NbSpaceAfterCaption});
+    if (!separator) {
+        pendingUBound_ = std::max(pendingUBound_, pendingNextRow_);
+        ++pendingNextRow_;
+        q.LastMenu = pendingUBound_;
+    }
+    if (!pendingIdleQueued_) {
+        pendingIdleQueued_ = true;
+        QTimer::singleShot(0, &pendingIdle_, [this] {
+            pendingIdleQueued_ = false;
+            forms::Dispatch("AddItem", [this] { AddPendingRows(); });
+        });
+    }
+    return true;
+}
+
+void PicPopupPrivate::AddPendingRows()
+{
+    if (pendingRows_.empty())
+        return;
+    std::vector<PendingRow> rows;
+    rows.swap(pendingRows_);
+    // The owner may have set LastMenu since; otherwise it takes the value the rows leave.
+    const int32_t ownersLastMenu = q.LastMenu;
+    const bool ownerSetLastMenu = ownersLastMenu != pendingUBound_;
+    const int32_t ownersSpaces = q.NbSpaceAfterCaption;
+    for (const PendingRow& row : rows) {
+        q.LastMenu = row.lastMenu;
+        q.NbSpaceAfterCaption = row.spaces;
+        AddRow(row.caption, row.icon, row.key);
+    }
+    q.NbSpaceAfterCaption = ownersSpaces;
+    if (ownerSetLastMenu)
+        q.LastMenu = ownersLastMenu;
+}
+
+}  // namespace picpopup
