@@ -1,4 +1,5 @@
 #include "forms/WindowFlags_p.h"
+#include "forms/X11Hints_p.h"
 
 #include <picpopup/forms/WaylandPopup.h>
 
@@ -49,6 +50,7 @@ void SetPopupMenuType(QWidget& window)
     // Qt writes the type on a native window that exists, before the window is first mapped.
     window.winId();
     window.setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu);
+    DeclareNoFrame(window);
 }
 
 void SetStaysOnTop(QWidget& window, bool topmost)

@@ -136,11 +136,23 @@ bool RequestFrameExtents(QWidget& window, QMargins& extents)
     return true;
 }
 
+void DeclareNoFrame(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    static const xcb_atom_t property = Atom(c, "_NET_FRAME_EXTENTS");
+    const uint32_t none[4] = {0, 0, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), property,
+                        XCB_ATOM_CARDINAL, 32, 4, none);
+}
+
 #else
 
 uint32_t XInputFocus() { return 0; }
 bool SetXInputFocus(uint32_t) { return false; }
 bool RequestFrameExtents(QWidget&, QMargins&) { return false; }
+void DeclareNoFrame(QWidget&) {}
 void WatchKeyboardGrabs(std::function<void(uint32_t)>) {}
 
 #endif
