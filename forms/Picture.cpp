@@ -24,6 +24,9 @@ const QPixmap& PictureData::PixmapFor(QSize device) const
 
 Picture LoadPicture(const QString& path)
 {
+    // Nothing to read: a reader would still ask every image plugin about the missing file.
+    if (!QFile::exists(path))
+        forms::Raise(ErrInvalidPicture);
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull())
@@ -38,10 +41,14 @@ Picture LoadPicture(const QString& path)
     // The same picture for 2x screens, beside the file as "name@2x.png".
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const QString twice = (dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path) + QStringLiteral("@2x.png");
-    // Named as PNG: a reader left to guess would first ask every image plugin whether it can
-    // read the file, loading them (and the JPEG library) into the process.
-    if (QFile::exists(twice))
-        add(QImageReader(twice, "png").read());
+    // Read as PNG and nothing else: a reader that may guess asks every image plugin whether it
+    // can read the file, loading them (and the JPEG library) into the process, even when told the
+    // format, which Qt reads itself.
+    if (QFile::exists(twice)) {
+        QImageReader png(twice, "png");
+        png.setAutoDetectImageFormat(false);
+        add(png.read());
+    }
     return std::make_shared<const PictureData>(QPixmap::fromImage(std::move(image)), std::move(larger));
 }
 

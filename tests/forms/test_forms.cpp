@@ -13,6 +13,7 @@
 #include <picpopup/forms/StepOver.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPalette>
 #include <QWidget>
 #include <QtTest>
@@ -98,6 +99,7 @@ private slots:
     void pixelRectFollowsGeometry();
     void frameGlyphsDrawEdges();
     void pictureSizeAndLoadFailure();
+    void largerCopyLoadsNoOtherReader();
 };
 
 void TestForms::twipsPerPixel()
@@ -390,6 +392,20 @@ void TestForms::pictureSizeAndLoadFailure()
     const picpopup::Picture icon = picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
     QCOMPARE(icon->SizePixels(), QSize(16, 16));
     QVERIFY_THROWS_EXCEPTION(picpopup::Error, picpopup::LoadPicture(QStringLiteral(":/no/such.ico")));
+}
+
+// A picture's copy for 2x screens ("name@2x.png" beside it) is read as PNG by Qt itself: no other
+// image reader is asked about it, so none is loaded into the program.
+void TestForms::largerCopyLoadsNoOtherReader()
+{
+    const picpopup::Picture icon = picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_b.ico"));
+    QCOMPARE(icon->PixmapFor(QSize(32, 32)).size(), QSize(32, 32));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    QVERIFY(loaded.contains("libqico"));
+    for (const char* other : {"libqgif", "libqjpeg", "libjpeg", "libqsvg", "libqwebp", "libqtiff"})
+        QVERIFY2(!loaded.contains(other), other);
 }
 
 QTEST_MAIN(TestForms)
