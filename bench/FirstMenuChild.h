@@ -8,7 +8,10 @@
 //   SHOWN <ns> <window id>        once the window's first paint pass has returned to the event loop
 //   MENU <ns> <window id> <heap>  when the first other window begins to paint: the menu, shown by
 //                                 the right press at the press's point; heap bytes in use then
-// It then runs until the harness ends it.
+// It then runs until the harness ends it. With --once it presses for itself: it shows the menu at
+// (100, 100) once its window has painted, and exits when the menu begins to paint, which makes
+// the whole program's way to its first menu one run for a profiler, e.g.
+//   valgrind --tool=callgrind build-bench/bench/picpopup-bench-first-picpopup --once
 
 #include <QApplication>
 #include <QEvent>
@@ -53,7 +56,8 @@ protected:
 
 class FirstMenuReport : public QObject {
 public:
-    explicit FirstMenuReport(const QWidget* host) : host_(host) {}
+    FirstMenuReport(const QWidget* host, bool once) : host_(host), once_(once) {}
+    std::function<void(const QPoint& global)> press;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -63,9 +67,11 @@ protected:
             if (top == host_ && !shownArmed_) {
                 shownArmed_ = true;
                 const unsigned long id = static_cast<unsigned long>(top->windowHandle()->winId());
-                QTimer::singleShot(0, [id] {
+                QTimer::singleShot(0, [this, id] {
                     std::printf("SHOWN %lld %lu\n", MonotonicNow(), id);
                     std::fflush(stdout);
+                    if (once_ && press)
+                        press(QPoint(100, 100));
                 });
             } else if (top != host_ && top->windowHandle()) {
                 menuSeen_ = true;
@@ -74,6 +80,8 @@ protected:
                 std::printf("MENU %lld %lu %zu\n", at, static_cast<unsigned long>(top->windowHandle()->winId()),
                             mi.uordblks + mi.hblkhd);
                 std::fflush(stdout);
+                if (once_)
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
         return QObject::eventFilter(watched, e);
@@ -81,6 +89,7 @@ protected:
 
 private:
     const QWidget* host_;
+    const bool once_;
     bool shownArmed_ = false;
     bool menuSeen_ = false;
 };
@@ -94,9 +103,10 @@ inline int RunFirstMenuProgram(int argc, char** argv,
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     FirstMenuHost host;
-    FirstMenuReport report(&host);
+    FirstMenuReport report(&host, QCoreApplication::arguments().contains(QStringLiteral("--once")));
     app.installEventFilter(&report);
     host.onRightPress = build();
+    report.press = host.onRightPress;
     host.setWindowTitle(QStringLiteral("first menu of a program"));
     host.setGeometry(60, 60, 480, 360);
     host.show();
