@@ -1,10 +1,12 @@
 #pragma once
 
+#include <picpopup/Picture.h>
 #include <picpopup/forms/Accessibility.h>
 
 #include <QAccessible>
 #include <QPointer>
 #include <QSizeF>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -43,13 +45,14 @@ struct SavedProperty {
 // platform is xcb).
 //
 // Created on first use and never destroyed, it lasts as long as the process (so that nothing
-// that runs while statics are destroyed finds it gone). Three of its parts belong to one
+// that runs while statics are destroyed finds it gone). Four of its parts belong to one
 // QApplication: the key input watch, the key preview filter and the first-show timer are the
 // application's children, so Qt deletes them with it, and their pointers here are cleared as it
-// goes; a later application (tests make several) gets its own. The others are set up once for
-// the process: accessibility, as Qt keeps its factory and update handler for the process; and,
-// with the first application that needs them, the X connections, the keyboard-grab filter, the
-// normal band's watch, the screen watch and the Wayland input follower.
+// goes; the shared pictures are let go as it ends; a later application (tests make several)
+// gets its own. The others are set up once for the process: accessibility, as Qt keeps its
+// factory and update handler for the process; and, with the first application that needs them,
+// the X connections, the keyboard-grab filter, the normal band's watch, the screen watch and the
+// Wayland input follower.
 class Session {
 public:
     static Session& Get();
@@ -63,6 +66,9 @@ public:
 
     // --- Fonts (Font.cpp) ----------------------------------------------------------------
     std::weak_ptr<const FontData> defaultFont;  // the forms' default font, while one uses it
+
+    // --- Pictures (SharedPicture.cpp): cleared as the application ends ----------------------
+    std::map<QString, Picture> sharedPictures;  // by path, each decoded once
 
     // --- Accessibility (Accessibility.cpp): installed once for the process ------------------
     struct Accessibility {

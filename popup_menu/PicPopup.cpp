@@ -5,6 +5,7 @@
 #include <picpopup/forms/Arith.h>
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/Error.h>
+#include <picpopup/forms/SharedPicture.h>
 #include <picpopup/forms/StepOver.h>
 
 #include <algorithm>
@@ -112,7 +113,8 @@ PicPopupPrivate::Controls::Controls(const forms::Surface& s)
 
     IMenu(0).Move(0, 0);
     InitResources();
-    IMenu(0).setPicture(picpopup::LoadPicture(QStringLiteral(":/picpopup/placeholder.ico")));
+    // Decoded once per program, not at every load of the window.
+    IMenu(0).setPicture(forms::SharedPicture(QStringLiteral(":/picpopup/placeholder.ico")));
 
     LBLtop(0).Move(2400, 240, 1455, layout::kStrip);
 

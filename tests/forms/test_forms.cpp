@@ -10,6 +10,7 @@
 #include <picpopup/forms/Label.h>
 #include <picpopup/forms/Line.h>
 #include <picpopup/forms/Screen.h>
+#include <picpopup/forms/SharedPicture.h>
 #include <picpopup/forms/StepOver.h>
 
 #include <QApplication>
@@ -100,6 +101,7 @@ private slots:
     void frameGlyphsDrawEdges();
     void pictureSizeAndLoadFailure();
     void largerCopyLoadsNoOtherReader();
+    void sharedPictureOncePerPath();
 };
 
 void TestForms::twipsPerPixel()
@@ -406,6 +408,18 @@ void TestForms::largerCopyLoadsNoOtherReader()
     QVERIFY(loaded.contains("libqico"));
     for (const char* other : {"libqgif", "libqjpeg", "libjpeg", "libqsvg", "libqwebp", "libqtiff"})
         QVERIFY2(!loaded.contains(other), other);
+}
+
+void TestForms::sharedPictureOncePerPath()
+{
+    const QString a = QStringLiteral(":/picpopup/icon_a.ico");
+    const picpopup::Picture first = forms::SharedPicture(a);
+    QVERIFY(first);
+    QCOMPARE(forms::SharedPicture(a), first);
+    QVERIFY(forms::SharedPicture(QStringLiteral(":/picpopup/icon_b.ico")) != first);
+    // A path that fails keeps nothing: it fails again.
+    for (int i = 0; i < 2; ++i)
+        QVERIFY_THROWS_EXCEPTION(picpopup::Error, forms::SharedPicture(QStringLiteral(":/no/such.ico")));
 }
 
 QTEST_MAIN(TestForms)

@@ -31,6 +31,7 @@ private slots:
     void rowsAfterShowDoNotResize();
     void beyondSixteenBitIndexes();
     void destroyMenuKeepsVariables();
+    void templatePlaceholderDecodedOnce();
 };
 
 void TestRows::newInstanceHasDefaultsAndNoWindow()
@@ -341,6 +342,24 @@ void TestRows::destroyMenuKeepsVariables()
     QCOMPARE(PicPopupPrivate::Inspect(m).NextTop, before.NextTop);
     QCOMPARE(m.LastMenu, 4);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Every load of the window, of any menu, shows the one placeholder picture decoded for the
+// program, not a picture decoded again.
+void TestRows::templatePlaceholderDecodedOnce()
+{
+    PicPopup a, b;
+    a.hWnd();  // loads the window from its template
+    b.hWnd();
+    const Picture placeholder = PicPopupPrivate::LoadedControls(a)->IMenu(0).GetPicture();
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->SizePixels(), QSize(16, 16));
+    QCOMPARE(PicPopupPrivate::LoadedControls(b)->IMenu(0).GetPicture(), placeholder);
+    a.DestroyMenu();
+    b.DestroyMenu();
+    PicPopup later;
+    later.hWnd();
+    QCOMPARE(PicPopupPrivate::LoadedControls(later)->IMenu(0).GetPicture(), placeholder);
 }
 
 QTEST_MAIN(TestRows)
