@@ -116,6 +116,26 @@ int MeasuredWidth(const QString& caption)
     return px;
 }
 
+// A caption as SetItem pads it: `before` spaces, the caption, `after` spaces. Measured as
+// MeasuredWidth measures, once per padding, caption and process: a padding of up to a million
+// spaces makes the caption too long to keep, and the text engine took a tenth of a run laying
+// such captions out again for every row; the padding and a short caption are a small key.
+QHash<QString, int> measuredPadded;
+
+int MeasuredPaddedWidth(int before, const QString& caption, int after, const QString& padded)
+{
+    if (padded.size() <= kKeptCaption || caption.size() > kKeptCaption)
+        return MeasuredWidth(padded);
+    const QString key = QString::number(before) + QLatin1Char(' ') + QString::number(after) + QLatin1Char(' ') + caption;
+    if (const auto it = measuredPadded.constFind(key); it != measuredPadded.constEnd())
+        return *it;
+    const int px = QFontMetrics(labelFont).horizontalAdvance(padded);
+    if (measuredPadded.size() >= kKeptCaptions)
+        measuredPadded.clear();
+    measuredPadded.insert(key, px);
+    return px;
+}
+
 // One event as text. Concatenated, not QString::arg: a tag may hold "%1".
 QString Line(const char* event, int32_t index, const QString& tag, int button = -1, int shift = -1)
 {
@@ -313,9 +333,10 @@ struct Harness {
         const int err = PaddingError(model.Spaces);
         if (err)
             return err;
-        e.caption = QString(icon ? 1 : 7, QLatin1Char(' ')) + caption + QString(model.Spaces, QLatin1Char(' '));
+        const int before = icon ? 1 : 7;
+        e.caption = QString(before, QLatin1Char(' ')) + caption + QString(model.Spaces, QLatin1Char(' '));
         if (e.autoSize)
-            e.width = FitWidth(e.caption);
+            e.width = static_cast<float>(MeasuredPaddedWidth(before, caption, model.Spaces, e.caption) * 15.0);
         e.left = e.topLeft = icon ? 300 : 0;
         const double extent = static_cast<double>(e.width) + (icon ? 300 : 0);
         if (extent > static_cast<double>(model.MaxWidth))
