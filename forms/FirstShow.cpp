@@ -1,4 +1,5 @@
 #include "forms/FormWindow_p.h"
+#include "forms/ManagedPopup_p.h"
 #include "forms/Session_p.h"
 #include "forms/WindowFlags_p.h"
 #include "forms/WindowPlacement_p.h"
@@ -30,6 +31,8 @@ void Prepare(FormWindow& window, const std::function<QSizeF()>& ready)
         return;
     const QSizeF twips = ready();
     const QSize outer(TwipsToPixelsX(twips.width()), TwipsToPixelsY(twips.height()));
+    // Which window manager runs: asked of the server once, and by the first show otherwise.
+    (void)NormalBandNeedsManagedPopup();
     SetPopupMenuType(window);
     QBackingStore* store = window.backingStore();
     if (!store)

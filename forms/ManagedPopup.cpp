@@ -120,12 +120,13 @@ bool NormalBandNeedsManagedPopup()
         xcb_connection_t* c = Connection();
         if (!c)
             return false;
-        const Saved check = Read(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
+        const auto [supporting, utf8, wmName] =
+            x11::Atoms<3>(c, {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING", "_NET_WM_NAME"});
+        const Saved check = Read(c, Root(c), supporting);
         if (!check.present || check.value.empty())
             return false;
-        const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-        xcb_get_property_reply_t* r = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, check.value[0], Atom(c, "_NET_WM_NAME"), utf8, 0, 64), nullptr);
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, check.value[0], wmName, utf8, 0, 64), nullptr);
         QByteArray name;
         if (r && r->format == 8)
             name = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));

@@ -23,6 +23,22 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
+std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, const char* const* names, size_t n)
+{
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(strlen(names[i])), names[i]));
+    std::vector<xcb_atom_t> atoms;
+    atoms.reserve(n);
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookie, nullptr);
+        atoms.push_back(r ? r->atom : xcb_atom_t(XCB_ATOM_NONE));
+        free(r);
+    }
+    return atoms;
+}
+
 xcb_window_t Root(xcb_connection_t* c)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
