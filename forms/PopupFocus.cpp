@@ -30,6 +30,7 @@ PopupFocus::PopupFocus(FormWindow& window) : window_(window)
 PopupFocus::~PopupFocus()
 {
     delete grabRetry_;
+    XInputFocusForget(focusAsked_);
 }
 
 bool PopupFocus::Activating()
@@ -37,11 +38,22 @@ bool PopupFocus::Activating()
     if (OnWayland())
         return false;
     if (!window_.isActiveWindow()) {
-        const uint32_t focus = XInputFocus();
-        if (focus != static_cast<uint32_t>(window_.winId()))
-            focusBefore_ = focus;
+        // Asked now and read when the focus goes back: the show does not wait for the answer.
+        ReadFocusBefore();
+        focusAsked_ = XInputFocusAsk();
+        askedFor_ = static_cast<uint32_t>(window_.winId());
     }
     return true;
+}
+
+void PopupFocus::ReadFocusBefore()
+{
+    if (focusAsked_ == 0)
+        return;
+    const uint32_t focus = XInputFocusAnswer(focusAsked_);
+    focusAsked_ = 0;
+    if (focus != askedFor_)
+        focusBefore_ = focus;
 }
 
 void PopupFocus::Showing()
@@ -133,6 +145,7 @@ void PopupFocus::ReleaseGrab()
 // window manager looking after it, the focus would otherwise fall to the root window.
 bool PopupFocus::GiveFocusBack()
 {
+    ReadFocusBefore();
     const uint32_t before = focusBefore_;
     focusBefore_ = 0;
     if (before == 0 || !window_.isActiveWindow() || !window_.testAttribute(Qt::WA_WState_Created))

@@ -54,11 +54,16 @@ public:
 private:
     // Gives the X focus back to the window that had it before the popup; true if it did.
     bool GiveFocusBack();
+    // Reads the answer to the focus question Activating asked, if any.
+    void ReadFocusBefore();
 
     FormWindow& window_;
     bool grabbing_ = false;
     QTimer* grabRetry_ = nullptr;  // tries the grab again while another client holds one
     uint32_t focusBefore_ = 0;     // X window that had the focus before the popup took it
+    // Activating's question to the server, not read yet (0 for none), and the popup's X window then.
+    unsigned focusAsked_ = 0;
+    uint32_t askedFor_ = 0;
 };
 
 }  // namespace picpopup::forms

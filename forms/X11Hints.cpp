@@ -98,6 +98,29 @@ uint32_t XInputFocus()
     return focus;
 }
 
+unsigned XInputFocusAsk()
+{
+    xcb_connection_t* c = Connection();
+    return c ? xcb_get_input_focus(c).sequence : 0;
+}
+
+uint32_t XInputFocusAnswer(unsigned request)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || request == 0)
+        return 0;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{request}, nullptr);
+    const uint32_t focus = r ? r->focus : 0;
+    free(r);
+    return focus;
+}
+
+void XInputFocusForget(unsigned request)
+{
+    if (xcb_connection_t* c = Connection(); c && request != 0)
+        xcb_discard_reply(c, request);
+}
+
 bool SetXInputFocus(uint32_t window)
 {
     xcb_connection_t* c = Connection();
@@ -150,6 +173,9 @@ void DeclareNoFrame(QWidget& window)
 #else
 
 uint32_t XInputFocus() { return 0; }
+unsigned XInputFocusAsk() { return 0; }
+uint32_t XInputFocusAnswer(unsigned) { return 0; }
+void XInputFocusForget(unsigned) {}
 bool SetXInputFocus(uint32_t) { return false; }
 bool RequestFrameExtents(QWidget&, QMargins&) { return false; }
 void DeclareNoFrame(QWidget&) {}

@@ -15,6 +15,13 @@ namespace picpopup::forms {
 // The window that holds the X input focus (0 for none, 1 for PointerRoot); 0 off X11.
 uint32_t XInputFocus();
 
+// XInputFocus in two halves, so that nobody waits for the server in between: Ask sends the
+// request (in order with Qt's own) and Answer reads its reply, the focus as it was when asked.
+// Every Ask is answered once, or forgotten. 0 off X11.
+unsigned XInputFocusAsk();
+uint32_t XInputFocusAnswer(unsigned request);
+void XInputFocusForget(unsigned request);
+
 // Gives the X input focus to the window, as it had it before. Returns false, and changes
 // nothing, when the window is gone or cannot take the focus (unmapped).
 bool SetXInputFocus(uint32_t window);
