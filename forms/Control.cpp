@@ -57,6 +57,24 @@ void Control::GeometryChanged()
     }
 }
 
+void Control::RightEdgeChanged(int right)
+{
+    if (!visible_) {
+        stale_ = true;
+        return;
+    }
+    // Visible, the rectangle is up to date but for that edge.
+    const QRect old = pixels_;
+    pixels_.setWidth(right - pixels_.left());
+    // An empty rectangle is in no band: the listing changes only if the emptiness does.
+    if (old.isEmpty() != pixels_.isEmpty())
+        list_.Update(*this);
+    if (old != pixels_) {
+        list_.Invalidate(old);
+        list_.Invalidate(pixels_);
+    }
+}
+
 void Control::Invalidate() const
 {
     if (visible_)

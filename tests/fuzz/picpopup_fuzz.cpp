@@ -510,6 +510,15 @@ struct Harness {
                        "%s: row %d band %d..%d, T %g", op, i, top.PixelRect().top(), lbl.PixelRect().bottom() + 1, T);
                 EXPECT(lbl.PixelRect().left() == Nearest(e.left / 15.0), "%s: row %d caption x %d", op, i,
                        lbl.PixelRect().left());
+                // What is painted and hit is each control's twips converted, every edge of it (a
+                // new width moves only the right edge, and only that edge is worked out again).
+                for (const forms::BoxControl* b : {static_cast<const forms::BoxControl*>(&lbl),
+                                                   static_cast<const forms::BoxControl*>(&top),
+                                                   static_cast<const forms::BoxControl*>(&img)}) {
+                    const QRect want = ModelPixels(*b), got = b->PixelRect();
+                    EXPECT(got == want, "%s: row %d control at %d,%d %dx%d, its twips give %d,%d %dx%d", op, i, got.x(),
+                           got.y(), got.width(), got.height(), want.x(), want.y(), want.width(), want.height());
+                }
             }
         }
         const int nLines = std::min<int>(static_cast<int>(md.seps.size()), 32768);

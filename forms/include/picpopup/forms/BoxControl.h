@@ -13,14 +13,14 @@ public:
     float Height() const { return height_; }
     void setLeft(float v) { SetCoordinate(left_, v); }
     void setTop(float v) { SetCoordinate(top_, v); }
-    void setWidth(float v) { SetCoordinate(width_, v); }
+    void setWidth(float v);
     void setHeight(float v) { SetCoordinate(height_, v); }
     void Move(float left, float top, float width, float height);
 
 protected:
     BoxControl(DisplayList& list, int16_t index) : Control(list, index) {}
     BoxControl(const BoxControl& model, int16_t index);
-    QRect Layout() override;
+    QRect Layout() final;
     // For sizes a control gives itself (a label fitting its text, an image its picture).
     void Resize(float width, float height);
 

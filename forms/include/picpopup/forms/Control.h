@@ -56,6 +56,10 @@ protected:
 
     // Derived classes call this after changing anything that moves or resizes the control.
     void GeometryChanged();
+    // The same, after a change that can have moved only the right edge, to the pixel column
+    // `right` (the first one past the control), where Layout() would now put it: the other edges
+    // and the bands the control is listed in stay as they are.
+    void RightEdgeChanged(int right);
     // Sets one of the control's coordinates in twips; an unchanged value costs a comparison
     // (showing a menu again sets every row's).
     void SetCoordinate(float& field, float v)
