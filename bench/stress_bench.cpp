@@ -129,6 +129,9 @@ void CaptionCost(const QString& caption, CaptionCosts& costs)
 {
     PicPopup m;
     m.AddItem(QStringLiteral("New"));
+    // The window loaded (rows added before it was wait for the program to be idle): the long
+    // caption's row is added and measured at once.
+    PicPopupPrivate::get(m);
     auto t0 = Clock::now();
     m.AddItem(caption);
     costs.add.push_back(Ms(t0, Clock::now()));
