@@ -25,6 +25,19 @@ pointer_now() {
        /wl_pointer@[0-9]+\.leave\(/ { surf = "" }' "$WT_DIR/demo.log" | tail -n 1
 }
 popups() { grep -c 'get_popup(' "$WT_DIR/demo.log" || true; }
+# _repainted_at <x> <y>: since the client first heard of the pointer at (x, y) of a surface, it
+# has committed a new frame, and the compositor has answered every frame callback the client
+# asked for. Qt 6.4's Wayland plugin can destroy a frame callback twice, and abort, when a popup
+# hides while the answer to its last frame is on its way; a person clicks a row well after its
+# highlight is drawn, and so does this test.
+_repainted_at() {
+  awk -v at="$1.00000000, $2.00000000)" '
+       /wl_pointer@[0-9]+\.motion\(/ && index($0, at) { seen = 1 }
+       seen && /-> wl_surface@[0-9]+\.commit\(/ { drawn = 1 }
+       match($0, /\.frame\(new id wl_callback@[0-9]+\)/) { open[substr($0, RSTART + 14, RLENGTH - 15)] = 1 }
+       match($0, /wl_callback@[0-9]+\.done\(/) { delete open[substr($0, RSTART, RLENGTH - 6)] }
+       END { n = 0; for (k in open) n++; exit !(drawn && n == 0) }' "$WT_DIR/demo.log"
+}
 _popups_above() { [[ $(popups) -gt $1 ]]; }
 
 # _pointer_is <surface|other> <x> <y>: the client last heard of the pointer at the whole pixel
@@ -114,6 +127,7 @@ pass "a right press opens the menu as a popup with its corner on the pointer's p
 # menu's 3 px frame); a click on it ends the program with status 0.
 wl to $(( px + 3 + 40 )) $(( py + 3 + 48 + 10 ))
 wait_until "$WT_TIMEOUT" _pointer_is other 43 61 || fail "the pointer is not over the menu's Quit row: $(pointer_now)"
+wait_until "$WT_TIMEOUT" _repainted_at 43 61 || fail "the menu drew no frame for its Quit row's highlight"
 wl click 1
 status=$(wait_exit "$WT_TIMEOUT") || fail "the example still runs $WT_TIMEOUT s after a click on Quit"
 [[ $status -eq 0 ]] || fail "the example ended with status $status after a click on Quit"
