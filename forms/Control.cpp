@@ -51,10 +51,7 @@ void Control::GeometryChanged()
     const QRect old = pixels_;
     pixels_ = Layout();
     list_.Update(*this);
-    if (visible_ && old != pixels_) {
-        list_.Invalidate(old);
-        list_.Invalidate(pixels_);
-    }
+    RepaintMoved(old);
 }
 
 void Control::RightEdgeChanged(int right)
@@ -69,10 +66,15 @@ void Control::RightEdgeChanged(int right)
     // An empty rectangle is in no band: the listing changes only if the emptiness does.
     if (old.isEmpty() != pixels_.isEmpty())
         list_.Update(*this);
-    if (old != pixels_) {
-        list_.Invalidate(old);
-        list_.Invalidate(pixels_);
-    }
+    RepaintMoved(old);
+}
+
+void Control::RepaintMoved(const QRect& old) const
+{
+    if (old == pixels_)
+        return;
+    list_.Invalidate(old);
+    list_.Invalidate(pixels_);
 }
 
 void Control::Invalidate() const

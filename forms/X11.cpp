@@ -15,14 +15,6 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
 std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, const char* const* names, size_t n)
 {
     std::vector<xcb_intern_atom_cookie_t> cookies;
@@ -37,6 +29,11 @@ std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, const char* const* names, 
         free(r);
     }
     return atoms;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    return AtomList(c, &name, 1).front();
 }
 
 xcb_window_t Root(xcb_connection_t* c)

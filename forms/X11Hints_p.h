@@ -32,9 +32,9 @@ bool SetXInputFocus(uint32_t window);
 bool RequestFrameExtents(QWidget& window, QMargins& extents);
 
 // Writes on an override-redirect window the frame extents no window manager will write there:
-// none. Qt asks a top-level window's frame again after each move,
-// and without the property it walks the window tree for it: four round trips to the server
-// between a moved menu's press and its paint, instead of one.
+// none. Qt asks a top-level window's frame again after each move, and without the property it
+// walks the window tree for it: four round trips to the server between a moved menu's press and
+// its paint, instead of one.
 void DeclareNoFrame(QWidget& window);
 
 // Calls back, from the event loop, when a window of the program that holds the X focus loses

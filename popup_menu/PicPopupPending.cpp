@@ -43,7 +43,7 @@ bool PicPopupPrivate::DeferRow(const QString& Caption, const picpopup::Picture& 
         pendingNextRow_ = NbItem;
         pendingUBound_ = 0;  // a window just loaded has the template's row 0 only
     }
-    if (!separator && (pendingNextRow_ < 0 || pendingNextRow_ > kLastRowIndex))
+    if (!separator && pendingNextRow_ > kLastRowIndex)
         return false;
     pendingRows_.push_back({Caption, Icon, Key, q.LastMenu, q.NbSpaceAfterCaption});
     if (!separator) {

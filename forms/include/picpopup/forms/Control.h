@@ -80,6 +80,9 @@ private:
     friend class DisplayList;
     friend class RepaintOnce;
 
+    // Repaints where a visible control was and where it is, when its pixels moved from `old`.
+    void RepaintMoved(const QRect& old) const;
+
     DisplayList& list_;
     QRect pixels_;
     uint64_t z_ = 0;
