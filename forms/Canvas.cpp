@@ -27,7 +27,11 @@ int16_t ButtonsOf(Qt::MouseButtons bs)
 
 }  // namespace
 
-Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window), list_(this)
+Canvas::Canvas(FormWindow& window)
+    : QWidget(&window), window_(window), list_(this, [this] {
+          if (WindowOwner* owner = window_.Owner())
+              Dispatch("Settle", [owner] { owner->WindowSettle(); });
+      })
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

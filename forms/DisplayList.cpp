@@ -11,10 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace picpopup::forms {
 
-DisplayList::DisplayList(QWidget* host) : host_(host) {}
+DisplayList::DisplayList(QWidget* host, std::function<void()> settle) : host_(host), settle_(std::move(settle)) {}
 
 DisplayList::~DisplayList() = default;
 
@@ -116,6 +117,7 @@ void DisplayList::PaintRegion(QPainter& painter, const QRegion& region, const QC
 {
     if (!host_)
         return;
+    Settle();
     const DeviceGrid grid = DeviceGrid::Of(*host_);
     for (const QRect& r : region) {
         const QRect device = grid.Device(r);
@@ -148,6 +150,7 @@ void DisplayList::Paint(QPainter& painter, const QRect& region, const DeviceGrid
 
 Control* DisplayList::HitTest(const QPoint& point) const
 {
+    Settle();
     const auto band = static_cast<size_t>(BandOf(point.y()));
     if (point.y() < 0 || band >= bands_.size())
         return nullptr;
@@ -168,6 +171,7 @@ float TwipsY(const QPoint& p, const Control& c) { return PixelsToTwipsY(p.y() - 
 
 void DisplayList::PointerMove(const QPoint& p, int16_t buttons, int16_t shift)
 {
+    Settle();
     if (buttons == 0)
         captured_ = nullptr;
     Control* target = captured_ ? captured_ : HitTest(p);
@@ -178,6 +182,7 @@ void DisplayList::PointerMove(const QPoint& p, int16_t buttons, int16_t shift)
 
 bool DisplayList::PointerPress(const QPoint& p, int16_t button, int16_t shift)
 {
+    Settle();
     // A second button pressed while one is held goes to the control that has the pointer.
     Control* target = captured_ ? captured_ : HitTest(p);
     if (!target)
@@ -190,6 +195,7 @@ bool DisplayList::PointerPress(const QPoint& p, int16_t button, int16_t shift)
 
 void DisplayList::PointerRelease(const QPoint& p, int16_t button, int16_t shift)
 {
+    Settle();
     Control* target = captured_;
     if (!target)
         return;

@@ -3,6 +3,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,9 @@ class DeviceGrid;
 // exists: a menu of 32767 rows answers a hit test by looking at a handful of controls.
 class DisplayList {
 public:
-    explicit DisplayList(QWidget* host);
+    // `settle` runs before the controls are painted or hit-tested: it does the layout their form
+    // put off (Form_Settle).
+    explicit DisplayList(QWidget* host, std::function<void()> settle = {});
     ~DisplayList();
     DisplayList(const DisplayList&) = delete;
     DisplayList& operator=(const DisplayList&) = delete;
@@ -65,8 +68,14 @@ private:
     static int32_t BandOf(int y);
 
     void Unlist(Control& c);
+    void Settle() const
+    {
+        if (settle_)
+            settle_();
+    }
 
     QWidget* host_;
+    std::function<void()> settle_;
     std::vector<std::vector<Control*>> bands_;
     Control* captured_ = nullptr;
     uint64_t z_ = 0;

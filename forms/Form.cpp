@@ -187,5 +187,6 @@ void Form::WindowMouseDown(int16_t button, int16_t shift, float x, float y) { Fo
 void Form::WindowKeyDown(int16_t& keyCode, int16_t shift) { Form_KeyDown(keyCode, shift); }
 void Form::WindowCloseRequested() { Unload(); }
 void Form::WindowHideRequested() { Form_HideRequested(); }
+void Form::WindowSettle() { Form_Settle(); }
 
 }  // namespace picpopup::forms

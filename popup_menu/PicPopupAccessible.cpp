@@ -119,6 +119,7 @@ forms::AccessibleNode PicPopupPrivate::AccessibleDescribe(const forms::Control& 
     // nothing, and only any other control as the layer describes it.
     if (!forms::LoadedControls(*this))
         return forms::DescribeControl(control);
+    SizeOwedRows();  // a reader asks for a node before it reads the node's rectangle
     Controls& c = ui();
     forms::AccessibleNode node;
     if (const int32_t i = RowOf(control); i >= 0) {

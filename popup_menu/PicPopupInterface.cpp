@@ -20,31 +20,31 @@ void PicPopup::AddItem(const QString& Caption, const Picture& Icon, const QStrin
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const Picture& Icon, const QString& Key)
 {
-    d->AddPendingRows();
+    d->CatchUp();
     d->SetItem(index, Caption, Icon, Key);
 }
 
 void PicPopup::DestroyMenu()
 {
-    d->AddPendingRows();
+    d->AddPendingRows();  // rows owed a width go with the window
     d->DestroyMenu();
 }
 
 void PicPopup::ShowMenu(int32_t Left, int32_t Top)
 {
-    d->AddPendingRows();
+    d->CatchUp();
     d->ShowMenu(Left, Top);
 }
 
 void PicPopup::HideMenu()
 {
-    d->AddPendingRows();
+    d->CatchUp();
     d->HideMenu();
 }
 
 void PicPopup::ShowOn(const int32_t& FormHWND, int16_t TopMost)
 {
-    d->AddPendingRows();
+    d->CatchUp();
     d->ShowOn(FormHWND, TopMost);
 }
 
@@ -55,7 +55,7 @@ void PicPopup::BindEvents(PicPopupEvents* receiver)
 
 int32_t PicPopup::hWnd()
 {
-    d->AddPendingRows();
+    d->CatchUp();
     return d->hWnd();
 }
 

@@ -42,13 +42,13 @@ void PicPopup::AddItem(const QString& Caption, const QPixmap& Icon, const QStrin
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const QIcon& Icon, const QString& Key)
 {
-    d->AddPendingRows();
+    d->CatchUp();
     d->SetItem(index, Caption, FromIcon(Icon), Key);
 }
 
 void PicPopup::SetItem(int32_t index, const QString& Caption, const QPixmap& Icon, const QString& Key)
 {
-    d->AddPendingRows();
+    d->CatchUp();
     d->SetItem(index, Caption, FromPixmap(Icon), Key);
 }
 
@@ -56,7 +56,7 @@ void PicPopup::ShowMenu(const QPoint& globalPos)
 {
     const double x = static_cast<double>(forms::Screen::TwipsPerPixelX()) * globalPos.x();
     const double y = static_cast<double>(forms::Screen::TwipsPerPixelY()) * globalPos.y();
-    d->AddPendingRows();
+    d->CatchUp();
     d->ShowMenu(forms::RoundToInt32(x), forms::RoundToInt32(y));
 }
 

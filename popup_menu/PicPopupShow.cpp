@@ -5,11 +5,14 @@
 
 #include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/Arith.h>
+#include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/FirstShow.h>
 #include <picpopup/forms/KeyInput.h>
 #include <picpopup/forms/NativeWindow.h>
 #include <picpopup/forms/Platform.h>
 #include <picpopup/forms/WaylandPopup.h>
+
+#include <QTimer>
 
 namespace picpopup {
 
@@ -43,20 +46,50 @@ void PicPopupPrivate::SizeRowsAndWidth()
 
 // A row or separator added while the menu is shown goes on the screen at once: the window grows
 // to it as ShowMenu sizes it, where it stands, and a reader is told of the new child. (Otherwise
-// the keys and a reader would reach a row no one can see.) While the common width stays what
-// the rows were last given, only the new row needs it: a menu built while shown costs one row
-// per row added, not every row each time.
+// the keys and a reader would reach a row no one can see.) Only the new row is sized now: when
+// the common width changes (a row with an icon widens the menu by its column), the other rows
+// are owed it, so that a menu built while shown costs one row per row added, not every row each
+// time.
 void PicPopupPrivate::GrowToNewEntry(const forms::Control& entry, int32_t row)
 {
     if (!IsLoaded() || !Visible())
         return;
     setHeight(static_cast<float>(layout::WindowHeight(NextTop)));
     if (sizedWidth_ != MaxWidth)
-        SizeRows(true);
-    else if (row >= 0)
-        SizeRow(ui(), row, true);
+        OweRows();
+    if (row >= 0)
+        SizeRow(ui(), row, true, sizedWidth_);
     setWidth(static_cast<float>(layout::WindowWidth(MaxWidth)));
     forms::NotifyAccessibleCreated(entry);
+}
+
+void PicPopupPrivate::OweRows()
+{
+    sizedWidth_ = MaxWidth;
+    rowsOwed_ = true;
+    // Row 0 is the model a new row is copied from, width included.
+    SizeRow(ui(), 0, true, sizedWidth_);
+    if (!owedIdleQueued_) {
+        owedIdleQueued_ = true;
+        QTimer::singleShot(0, &owedIdle_, [this] {
+            owedIdleQueued_ = false;
+            forms::Dispatch("AddItem", [this] { SizeOwedRows(); });
+        });
+    }
+}
+
+// What SizeRows(true) would have done when the rows were owed the width.
+void PicPopupPrivate::SizeOwedRows()
+{
+    if (!rowsOwed_)
+        return;
+    rowsOwed_ = false;
+    Controls* c = forms::LoadedControls(*this);
+    if (!c)
+        return;
+    const forms::RepaintOnce once(c->LBLmenu(0));
+    for (int32_t i = c->LBLmenu.LBound(); i <= c->LBLmenu.UBound(); ++i)
+        SizeRow(*c, i, true, sizedWidth_);
 }
 
 // A menu opened by a key is for the keyboard, as a QMenu opened so is: it takes the focus at
@@ -77,19 +110,20 @@ void PicPopupPrivate::SizeRows(bool fixed)
 {
     Controls& c = ui();
     sizedWidth_ = kUnsized;
+    rowsOwed_ = false;
     const forms::RepaintOnce once(c.LBLmenu(0));
     for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i)
-        SizeRow(c, i, fixed);
+        SizeRow(c, i, fixed, MaxWidth);
     if (fixed)
         sizedWidth_ = MaxWidth;
 }
 
-void PicPopupPrivate::SizeRow(Controls& c, int32_t i, bool fixed)
+void PicPopupPrivate::SizeRow(Controls& c, int32_t i, bool fixed, int32_t width)
 {
     forms::Label& caption = c.LBLmenu(i);
     if (fixed)
         caption.setAutoSize(false);
-    caption.setWidth(static_cast<float>(MaxWidth));
+    caption.setWidth(static_cast<float>(width));
     caption.setHeight(layout::kCaptionHeight);
     c.LBLtop(i).setWidth(caption.Width());
 }

@@ -46,19 +46,28 @@ public:
     // when it must be added now.
     bool DeferRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key);
 
+    // What every method of the menu but AddItem and DestroyMenu does first, and so does every
+    // look from a test: the waiting rows added, and every row at the width a growth of the shown
+    // menu gave them (SizeOwedRows).
+    void CatchUp()
+    {
+        AddPendingRows();
+        SizeOwedRows();
+    }
+
     static PicPopupPrivate& get(PicPopup& m)
     {
-        m.d->AddPendingRows();
+        m.d->CatchUp();
         return *m.d;
     }
     static const PicPopupPrivate& get(const PicPopup& m)
     {
-        m.d->AddPendingRows();
+        m.d->CatchUp();
         return *m.d;
     }
     // For tests and the benchmark: the private variables, and the controls if the window is
-    // loaded (null otherwise). Looking adds the waiting rows, as any method of the menu does;
-    // it loads nothing else.
+    // loaded (null otherwise). Looking catches up, as any method of the menu does; it loads
+    // nothing.
     struct Counters {
         int32_t MaxWidth, NextTop, NbItem, NbSeparator;
     };
@@ -77,6 +86,7 @@ protected:
     void Form_Resize() override;
     void Form_LostFocus() override;
     void Form_HideRequested() override;
+    void Form_Settle() override { SizeOwedRows(); }
 
     forms::AccessibleRole AccessibleWindowRole() const override { return forms::AccessibleRole::PopupMenu; }
     int32_t AccessibleCount() override;
@@ -124,7 +134,13 @@ private:
     // Readies the rows and the window, while the program is idle, for the first show.
     void PrepareFirstShow();
     void SizeRows(bool fixed);
-    void SizeRow(Controls& c, int32_t i, bool fixed);
+    void SizeRow(Controls& c, int32_t i, bool fixed, int32_t width);
+    // A shown menu that widens gives its rows the new width here, once, before anything can see
+    // them: before a paint, a hit test or a reader's question, in the next method of the menu
+    // (but AddItem, and DestroyMenu, with which they go) and at the latest when the program is
+    // next idle. A menu filled while shown would otherwise size every row for every row added.
+    void OweRows();
+    void SizeOwedRows();
     // The row's caption and strip back in the window's own colours.
     void RestoreRowColours(int32_t row);
     // The highlight off the row LastMenu names, and the raised frame hidden; LastMenu stays.
@@ -174,6 +190,11 @@ private:
     // added to the shown menu is the only one to size.
     static constexpr int32_t kUnsized = -1;
     int32_t sizedWidth_ = kUnsized;
+    // Rows but row 0 (the model of the next row) and those added since may not have
+    // sizedWidth_ yet.
+    bool rowsOwed_ = false;
+    QObject owedIdle_;  // the context of the idle call that sizes them
+    bool owedIdleQueued_ = false;
 
     // Rows and separators in reading order, for assistive technologies.
     int32_t FirstSeparator();

@@ -197,6 +197,7 @@ struct Model {
     std::vector<Elem> elems;       // LBLmenu, LBLtop, IMenu elements 0..UBound
     std::vector<int32_t> seps;     // NextTop when separator j was added
     float linesX2 = 2760;          // X2 of every line (element 0's, copied to the others)
+    bool linesFollowWindow = false;  // linesX2 is the window's once the operation is over
     bool framesVisible = false;
     float framesTop = 0;
     // Pointer capture: which control a press captured (kind 0 none, 1 LBLmenu, 2 LBLtop, 3 IMenu,
@@ -401,7 +402,9 @@ struct Harness {
             e.autoSize = false;
             e.width = static_cast<float>(model.MaxWidth);
         }
-        model.linesX2 = PicPopupPrivate::get(*menu).ScaleWidth() - 30.0f;
+        // Read after the operation: a look at the window between the rows of a batch would have
+        // the menu give every row the new width for each row.
+        model.linesFollowWindow = true;
     }
 
     // ---- Checks after every operation ----
@@ -437,6 +440,9 @@ struct Harness {
         CheckEvents(op);
         CheckHighlight();
         PicPopup& m = *menu;
+        if (model.linesFollowWindow && PicPopupPrivate::LoadedControls(m))
+            model.linesX2 = PicPopupPrivate::get(m).ScaleWidth() - 30.0f;
+        model.linesFollowWindow = false;
         const Model& md = model;
         EXPECT(m.LastMenu == md.LastMenu, "%s: LastMenu %d, model %d", op, m.LastMenu, md.LastMenu);
         EXPECT(m.NbSpaceAfterCaption == md.Spaces, "%s", op);

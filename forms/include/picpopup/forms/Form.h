@@ -95,6 +95,9 @@ protected:
     // With the design's keyPreview: each key pressed in the window, before the control with the
     // focus (key codes and shift state as a TextBox's KeyDown has them); KeyCode = 0 takes it.
     virtual void Form_KeyDown(int16_t& KeyCode, int16_t Shift) { (void)KeyCode, (void)Shift; }
+    // Before the windowless controls are painted or hit-tested: a form that puts off some of
+    // their layout does it here. It must not fail.
+    virtual void Form_Settle() {}
 
     // The loaded controls, loading the form on first use.
     ControlSet& TemplateControls()
@@ -117,6 +120,7 @@ private:
     void WindowKeyDown(int16_t& keyCode, int16_t shift) final;
     void WindowCloseRequested() final;
     void WindowHideRequested() final;
+    void WindowSettle() final;
 
     FormWindow& Window();
     ControlSet& LoadControls();

@@ -21,6 +21,9 @@ public:
     virtual void WindowCloseRequested() = 0;
     // The same for a window that offers no way to close it (no control box): it is to hide.
     virtual void WindowHideRequested() = 0;
+    // The window's controls are about to be painted, hit-tested or read: any layout the owner
+    // put off is done now.
+    virtual void WindowSettle() = 0;
 
 protected:
     ~WindowOwner() = default;
