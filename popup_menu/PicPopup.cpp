@@ -173,7 +173,16 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
 // Never fails towards its caller: each statement that fails is skipped.
 void PicPopupPrivate::AddRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
-    if (Caption == QLatin1String("-")) {
+    const bool separator = Caption == QLatin1String("-");
+    // A destroyed menu has no window to add to: every step on it would fail, and only the
+    // counters move.
+    if (WasUnloaded()) {
+        StepOver([&] { NextTop = layout::NextBand(NextTop, separator); });
+        int32_t& count = separator ? NbSeparator : NbItem;
+        StepOver([&] { count = Add32(count, 1); });
+        return;
+    }
+    if (separator) {
         const int32_t n = NbSeparator;
         StepOver([&] { ui().LineDown.Load(n); });
         StepOver([&] { ui().LineUP.Load(n); });

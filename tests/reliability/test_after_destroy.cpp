@@ -102,7 +102,7 @@ void TestAfterDestroy::useAfterDestroy_data()
     QTest::addColumn<int>("nextTop");
     const int unloaded = picpopup::ErrObjectUnloaded;
 
-    // AddItem steps over every statement that needs the window; the counters still advance.
+    // AddItem on a destroyed menu moves only its counters.
     QTest::newRow("AddItem row") << Use([](Destroyed& d) { d.m.AddItem(QStringLiteral("Late"), Icon('a'), "k"); })
                                  << 0 << 6 << 1 << 1860;
     QTest::newRow("AddItem separator") << Use([](Destroyed& d) { d.m.AddItem(QStringLiteral("-")); }) << 0 << 5 << 2
