@@ -6,6 +6,7 @@
 #include "popup_menu/PicPopup_p.h"
 
 #include <picpopup/PicPopup.h>
+#include <picpopup/Picture.h>
 #include <picpopup/forms/Application.h>
 
 #include <QApplication>
@@ -154,6 +155,38 @@ void CaptionCost(const QString& caption, CaptionCosts& costs)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// ---- A shown menu that grows -----------------------------------------------------------------
+
+constexpr int kGrowBy = 100;
+
+// Rows with an icon added to a shown menu of `rows` rows, kGrowBy at a time, each widening the
+// menu by its icon column; timed until the window has repainted.
+std::vector<double> GrowShownCost(int rows, int samples)
+{
+    const picpopup::Picture icon = picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_a.ico"));
+    PicPopup m;
+    for (int i = 0; i < rows; ++i)
+        m.AddItem(QStringLiteral("Item %1").arg(i), icon);
+    m.ShowMenu(0, 0);
+    QWidget* client = ClientOf(m);
+    bench::PaintProbe probe;
+    client->installEventFilter(&probe);
+    WaitForPaintOrFail(probe, 0, "a growing menu's first show");
+    std::vector<double> out;
+    for (int s = 0; s < samples; ++s) {
+        const int before = probe.count;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kGrowBy; ++i)
+            m.AddItem(QStringLiteral("More %1").arg(i), icon);
+        WaitForPaintOrFail(probe, before, "a shown menu's repaint after it grew");
+        out.push_back(Ms(t0, Clock::now()));
+    }
+    client->removeEventFilter(&probe);
+    m.DestroyMenu();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return out;
+}
+
 QString RandomUtf16(int units)
 {
     QRandomGenerator rng(13);
@@ -181,6 +214,19 @@ void RunStressBench(bool smoke)
         if (n != 0 && !first.empty())
             std::snprintf(ratio, sizeof ratio, "%.2f", Median(v) / Median(first));
         rows.push_back({"event log: one more line, ms", std::to_string(n) + " lines", Cell(v), ratio});
+    }
+
+    std::vector<double> small;
+    for (int n : smoke ? std::vector<int>{6, 1000} : std::vector<int>{6, 1000, 10000}) {
+        std::fprintf(stderr, "shown menu of %d rows grows\n", n);
+        const std::vector<double> v = GrowShownCost(n, reps);
+        if (small.empty())
+            small = v;
+        char ratio[32] = "—";
+        if (n != 6)
+            std::snprintf(ratio, sizeof ratio, "%.2f", Median(v) / Median(small));
+        rows.push_back({"shown menu: " + std::to_string(kGrowBy) + " more rows with icons, to the repaint, ms",
+                        std::to_string(n) + " rows", Cell(v), ratio});
     }
 
     const int mib = smoke ? (1 << 16) : (1 << 20);
