@@ -94,10 +94,17 @@ qsizetype FontData::VisiblePrefix(const QString& text, int pixels) const
     }
 }
 
+int FontData::LineHeight() const
+{
+    if (lineHeight_ < 0)
+        lineHeight_ = metrics_.height();
+    return lineHeight_;
+}
+
 // One line of the caption.
 QSize FontData::FitPixels(const QString&, int captionPixels) const
 {
-    return QSize(captionPixels, metrics_.height());
+    return QSize(captionPixels, LineHeight());
 }
 
 void FontData::DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
@@ -107,7 +114,7 @@ void FontData::DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRec
     // glyphs' antialiased edges may reach a device pixel past the advance: the clip keeps them
     // inside the label too, where a repaint of the label reaches.
     const QRectF area = grid.Logical(grid.Device(label));
-    const bool clip = captionPixels > label.width() || metrics_.height() > label.height()
+    const bool clip = captionPixels > label.width() || LineHeight() > label.height()
                       || grid.Ratio() != std::floor(grid.Ratio());
     if (clip) {
         painter.save();

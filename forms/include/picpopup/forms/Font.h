@@ -56,6 +56,9 @@ private:
 
     // The advance of a character the table covers, or -1 if the text engine must decide.
     qreal TableAdvance(char16_t u) const;
+    // The font's line height in pixels, asked of the text engine once: every row a menu adds
+    // fits a caption to it.
+    int LineHeight() const;
 
     QString name_;
     double points_;
@@ -66,6 +69,7 @@ private:
     QFontMetricsF metricsF_;
     // Advances of the printable characters below U+0300, filled on first use (0 = not yet).
     mutable std::array<qreal, 0x300> advances_{};
+    mutable int lineHeight_ = -1;
 };
 
 using Font = std::shared_ptr<const FontData>;
