@@ -116,65 +116,178 @@ int MeasuredWidth(const QString& caption)
     return px;
 }
 
-// A caption as SetItem pads it: `before` spaces, the caption, `after` spaces. Measured as
-// MeasuredWidth measures, once per padding, caption and process: a padding of up to a million
-// spaces makes the caption too long to keep, and the text engine took a tenth of a run laying
-// such captions out again for every row; the padding and a short caption are a small key.
-QHash<QString, int> measuredPadded;
-
-int MeasuredPaddedWidth(int before, const QString& caption, int after, const QString& padded)
+// A caption as SetItem pads it: `before` spaces, the caption, `after` spaces.
+QString Padded(int before, const QString& caption, int after)
 {
-    if (padded.size() <= kKeptCaption || caption.size() > kKeptCaption)
-        return MeasuredWidth(padded);
-    const QString key = QString::number(before) + QLatin1Char(' ') + QString::number(after) + QLatin1Char(' ') + caption;
+    return QString(before, QLatin1Char(' ')) + caption + QString(after, QLatin1Char(' '));
+}
+
+// The padded caption's width, measured as MeasuredWidth measures, once per padding, caption and
+// process, without building the padded caption to look it up: a padding of up to a million spaces
+// makes it too long to keep, and the text engine took a tenth of a run laying such captions out
+// again for every row; the padding and a short caption are a small key. A long caption is
+// measured each time, as MeasuredWidth does.
+struct PaddedKey {
+    int before, after;
+    QString caption;
+    bool operator==(const PaddedKey& o) const { return before == o.before && after == o.after && caption == o.caption; }
+};
+size_t qHash(const PaddedKey& k, size_t seed) { return qHashMulti(seed, k.before, k.after, k.caption); }
+QHash<PaddedKey, int> measuredPadded;
+
+int MeasuredPaddedWidth(int before, const QString& caption, int after)
+{
+    if (caption.size() > kKeptCaption)
+        return QFontMetrics(labelFont).horizontalAdvance(Padded(before, caption, after));
+    PaddedKey key{before, after, caption};
     if (const auto it = measuredPadded.constFind(key); it != measuredPadded.constEnd())
         return *it;
-    const int px = QFontMetrics(labelFont).horizontalAdvance(padded);
+    const int px = QFontMetrics(labelFont).horizontalAdvance(Padded(before, caption, after));
     if (measuredPadded.size() >= kKeptCaptions)
         measuredPadded.clear();
-    measuredPadded.insert(key, px);
+    measuredPadded.insert(std::move(key), px);
     return px;
 }
 
-// One event as text. Concatenated, not QString::arg: a tag may hold "%1".
-QString Line(const char* event, int32_t index, const QString& tag, int button = -1, int shift = -1)
+// Whether `got` is `before` spaces, `text` and `after` spaces, compared piece by piece: the model
+// never builds a padded caption, which may be a million spaces long.
+bool IsPadded(const QString& got, int before, const QString& text, int after)
 {
-    QString s = QLatin1String(event) + QLatin1Char(' ') + QString::number(index) + QLatin1Char(' ') + tag;
-    if (button >= 0)
-        s += QLatin1Char(' ') + QString::number(button) + QLatin1Char(' ') + QString::number(shift);
-    return s;
+    static const QString spaces((1 << 20) + 8, QLatin1Char(' '));  // the longest padding there is
+    if (got.size() != before + text.size() + after || before > spaces.size() || after > spaces.size())
+        return false;
+    const QStringView g(got);
+    return g.first(before) == QStringView(spaces).first(before) && g.sliced(before, text.size()) == text &&
+           g.sliced(before + text.size()) == QStringView(spaces).first(after);
 }
 
-// The state a receiver sees, as part of each event's line: LastMenu and whether the window is
-// shown (MouseMove comes before the highlight moves; Click after the click hid the window).
-QString State(int32_t lastMenu, bool visible)
+// One event a receiver got or the model expects, with the state the receiver saw inside it
+// (LastMenu and whether the window is shown: MouseMove comes before the highlight moves, Click
+// after the click hid the window). Kept as values and written out only for a report: a line of
+// text for every event was a string built and freed for each pointer event of a run.
+struct Event {
+    enum Kind : uint8_t { Click, Closed, MouseDown, MouseUp, MouseMove };
+    Kind kind = Closed;
+    int32_t index = 0;  // not for Closed
+    QString tag;
+    int button = -1, shift = -1;  // MouseDown and MouseUp
+    bool stateKnown = false;      // false: raised by a menu the recorder no longer watches
+    int32_t lastMenu = 0;
+    bool visible = false;
+
+    bool operator==(const Event& o) const
+    {
+        return kind == o.kind && index == o.index && button == o.button && shift == o.shift &&
+               stateKnown == o.stateKnown && lastMenu == o.lastMenu && visible == o.visible && tag == o.tag;
+    }
+
+    // "MouseDown 3 tag 1 0 [last 2 shown]". Concatenated, not QString::arg: a tag may hold "%1".
+    QString Text() const
+    {
+        static const char* const names[] = {"Click", "Closed", "MouseDown", "MouseUp", "MouseMove"};
+        QString s = QLatin1String(names[kind]);
+        if (kind != Closed) {
+            s += QLatin1Char(' ') + QString::number(index) + QLatin1Char(' ') + tag;
+            if (button >= 0)
+                s += QLatin1Char(' ') + QString::number(button) + QLatin1Char(' ') + QString::number(shift);
+        }
+        if (stateKnown)
+            s += QStringLiteral(" [last ") + QString::number(lastMenu) + QLatin1String(visible ? " shown]" : " hidden]");
+        return s;
+    }
+};
+
+QString Texts(const std::vector<Event>& events)
 {
-    return QStringLiteral(" [last ") + QString::number(lastMenu) + QLatin1String(visible ? " shown]" : " hidden]");
+    QStringList lines;
+    for (const Event& e : events)
+        lines << e.Text();
+    return lines.join(QStringLiteral(" | "));
 }
 
 struct Recorder : PicPopupEvents {
-    QStringList log;
+    std::vector<Event> log;
     PicPopup* menu = nullptr;
-    QString Seen() const { return menu ? State(menu->LastMenu, PicPopupPrivate::get(*menu).IsLoaded() && PicPopupPrivate::get(*menu).Visible()) : QString(); }
-    void Click(int32_t index, QString& Tag) override { log << Line("Click", index, Tag) + Seen(); }
-    void Closed() override { log << QStringLiteral("Closed") + Seen(); }
+    void Add(Event::Kind kind, int32_t index, const QString& tag, int button = -1, int shift = -1)
+    {
+        Event e{kind, index, tag, button, shift};
+        if (menu) {
+            e.stateKnown = true;
+            e.lastMenu = menu->LastMenu;
+            e.visible = PicPopupPrivate::get(*menu).IsLoaded() && PicPopupPrivate::get(*menu).Visible();
+        }
+        log.push_back(std::move(e));
+    }
+    void Click(int32_t index, QString& Tag) override { Add(Event::Click, index, Tag); }
+    void Closed() override { Add(Event::Closed, 0, QString()); }
     void MouseDown(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
-        log << Line("MouseDown", index, Tag, Button, Shift) + Seen();
+        Add(Event::MouseDown, index, Tag, Button, Shift);
     }
     void MouseUp(int32_t index, QString& Tag, int16_t& Button, int16_t& Shift) override
     {
-        log << Line("MouseUp", index, Tag, Button, Shift) + Seen();
+        Add(Event::MouseUp, index, Tag, Button, Shift);
     }
-    void MouseMove(int32_t index, QString& Tag) override { log << Line("MouseMove", index, Tag) + Seen(); }
+    void MouseMove(int32_t index, QString& Tag) override { Add(Event::MouseMove, index, Tag); }
 };
 
 // ---- The reference model ------------------------------------------------------------------------
 
+// std::nearbyint in the default rounding mode (to nearest, ties to even), without its library
+// call: the checks convert a dozen values a row after every operation. Adding and taking away
+// 2^52 rounds a smaller magnitude to a whole number, as the processor rounds.
+int Nearest(double v)
+{
+    constexpr double k = 0x1p52;
+    const double a = std::fabs(v);
+    return static_cast<int>(a < k ? std::copysign((a + k) - k, v) : v);
+}
+
+// A control's twips and the pixel rectangle it paints and is hit in, read once.
+struct Box {
+    explicit Box(const forms::BoxControl& b)
+        : left(b.Left()), top(b.Top()), width(b.Width()), height(b.Height()), pixels(b.PixelRect())
+    {
+    }
+    float left, top, width, height;
+    QRect pixels;
+
+    // The twips converted as the model converts them (15 twips a pixel, to nearest): not the
+    // rectangle the control cached, so a geometry fault is caught, not mirrored.
+    QRect ModelPixels() const
+    {
+        const double l = left, t = top, w = width, h = height;
+        const int x0 = Nearest(l / 15.0), y0 = Nearest(t / 15.0);
+        return QRect(x0, y0, Nearest((l + w) / 15.0) - x0, Nearest((t + h) / 15.0) - y0);
+    }
+};
+
+// A control's pixels as the model works them out from its twips, kept with the twips they came
+// from: worked out again only when those change.
+struct Converted {
+    float left = std::numeric_limits<float>::quiet_NaN(), top = 0, width = 0, height = 0;
+    QRect pixels;
+
+    const QRect& From(const Box& b)
+    {
+        if (!(b.left == left && b.top == top && b.width == width && b.height == height)) {
+            left = b.left, top = b.top, width = b.width, height = b.height;
+            pixels = b.ModelPixels();
+        }
+        return pixels;
+    }
+};
+
 // Element n of LBLmenu / LBLtop / IMenu as the model expects it. Element 0 exists from the
 // template on; it is row 0 once the first item is added.
 struct Elem {
-    QString caption;
+    // LBLmenu's caption: padBefore spaces, text, padAfter spaces (SetItem's padding).
+    QString text;
+    int padBefore = 0, padAfter = 0;
+    // The label's caption last found to be that, shared with the label: while the label still
+    // holds this very buffer (a string shared with this copy cannot change without being copied
+    // first), its caption is still the model's. Cleared whenever the model's caption changes.
+    QString seenCaption;
     QString tag;
     float left = 0;      // LBLmenu
     float topLeft = 0;   // LBLtop
@@ -184,6 +297,7 @@ struct Elem {
     int32_t bandTop = 0; // T
     float lblTop = 0;    // LBLmenu's Top: T + 60 for a row, 0 for the template's element
     bool placed = false; // a row: top, visibility and key set by AddItem
+    Converted pixels[3];  // LBLmenu's, LBLtop's and IMenu's, as last worked out
 };
 
 struct Model {
@@ -236,15 +350,13 @@ int PaddingError(int32_t n)
 
 bool AddOk(int32_t a, int32_t b, int32_t& r) { return !__builtin_add_overflow(a, b, &r); }
 
-int Nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 // ---- The harness --------------------------------------------------------------------------------
 
 struct Harness {
     std::unique_ptr<PicPopup> menu;
     Recorder events;
     Model model;
-    QStringList expected;
+    std::vector<Event> expected;
     int rowsAdded = 0;
 
     void NewInstance()
@@ -280,7 +392,11 @@ struct Harness {
         Settle();
     }
 
-    QString St() const { return State(model.LastMenu, model.visible); }
+    // An event the model expects now, with the state its receiver must see.
+    void Expect(Event::Kind kind, int32_t index = 0, const QString& tag = QString(), int button = -1, int shift = -1)
+    {
+        expected.push_back({kind, index, tag, button, shift, true, model.LastMenu, model.visible});
+    }
 
     // A row given back the window's colours.
     void Restored(int64_t row)
@@ -305,13 +421,13 @@ struct Harness {
             return;
         model.life = Model::Life::Loaded;
         Elem e;
-        e.caption = QStringLiteral("PicPopup 1.00 - icon menu");
+        e.text = QStringLiteral("PicPopup 1.00 - icon menu");
         e.left = 300;
         e.topLeft = 2400;
         e.autoSize = true;
         e.pic = PicPopupPrivate::LoadedControls(*menu)->IMenu(0).GetPicture();  // the template's placeholder
         EXPECT(PicPopupPrivate::LoadedControls(*menu)->LBLmenu(0).GetFont()->QtFont() == labelFont, "labels use another font");
-        e.width = FitWidth(e.caption);
+        e.width = FitWidth(e.text);
         model.elems.assign(1, e);
         model.seps.clear();
     }
@@ -335,9 +451,12 @@ struct Harness {
         if (err)
             return err;
         const int before = icon ? 1 : 7;
-        e.caption = QString(before, QLatin1Char(' ')) + caption + QString(model.Spaces, QLatin1Char(' '));
+        e.text = caption;
+        e.padBefore = before;
+        e.padAfter = model.Spaces;
+        e.seenCaption = QString();
         if (e.autoSize)
-            e.width = static_cast<float>(MeasuredPaddedWidth(before, caption, model.Spaces, e.caption) * 15.0);
+            e.width = static_cast<float>(MeasuredPaddedWidth(before, caption, model.Spaces) * 15.0);
         e.left = e.topLeft = icon ? 300 : 0;
         const double extent = static_cast<double>(e.width) + (icon ? 300 : 0);
         if (extent > static_cast<double>(model.MaxWidth))
@@ -409,12 +528,20 @@ struct Harness {
 
     // ---- Checks after every operation ----
 
+    static void ExpectCaption(const char* op, int i, const QString& got, Elem& e)
+    {
+        if (got.isSharedWith(e.seenCaption) && got.constData() == e.seenCaption.constData() &&
+            got.size() == e.seenCaption.size())
+            return;
+        EXPECT(IsPadded(got, e.padBefore, e.text, e.padAfter), "%s: row %d caption '%s', model '%s'", op, i,
+               qPrintable(got), qPrintable(Padded(e.padBefore, e.text, e.padAfter)));
+        e.seenCaption = got;
+    }
+
     void CheckEvents(const char* op)
     {
         if (events.log != expected)
-            Mismatch(QStringLiteral("%1: events [%2], expected [%3]")
-                         .arg(QLatin1String(op), events.log.join(QStringLiteral(" | ")),
-                              expected.join(QStringLiteral(" | "))));
+            Mismatch(QStringLiteral("%1: events [%2], expected [%3]").arg(QLatin1String(op), Texts(events.log), Texts(expected)));
         events.log.clear();
         expected.clear();
     }
@@ -476,52 +603,55 @@ struct Harness {
         EXPECT(c->LBLmenu.UBound() == md.UBound() && c->LBLtop.UBound() == md.UBound() &&
                    c->IMenu.UBound() == md.UBound(),
                "%s: UBound %d, model %d", op, c->LBLmenu.UBound(), md.UBound());
+        // Each control's values are read once: every call on a control is a dynamic-type check
+        // under UBSan, and this loop runs over every row after every operation.
+        auto lit = md.lit.begin();
         for (int i = 0; i <= md.UBound(); i = NextRowToCheck(i)) {
-            const Elem& e = md.elems[static_cast<size_t>(i)];
+            Elem& e = model.elems[static_cast<size_t>(i)];
             const forms::Label& lbl = c->LBLmenu(i);
             const forms::Label& top = c->LBLtop(i);
             const forms::Image& img = c->IMenu(i);
-            EXPECT(lbl.Caption() == e.caption, "%s: row %d caption '%s', model '%s'", op, i, qPrintable(lbl.Caption()),
-                   qPrintable(e.caption));
-            EXPECT(lbl.Left() == e.left && top.Left() == e.topLeft, "%s: row %d Left %g/%g, model %g/%g", op, i,
-                   lbl.Left(), top.Left(), e.left, e.topLeft);
+            const Box lb(lbl), tb(top), ib(img);
+            ExpectCaption(op, i, lbl.Caption(), e);
+            EXPECT(lb.left == e.left && tb.left == e.topLeft, "%s: row %d Left %g/%g, model %g/%g", op, i, lb.left,
+                   tb.left, e.left, e.topLeft);
             EXPECT(img.GetPicture() == e.pic, "%s: row %d picture", op, i);
             EXPECT(lbl.AutoSize() == e.autoSize, "%s: row %d AutoSize", op, i);
             {
-                const auto it = md.lit.find(i);
-                const picpopup::ColorValue back = it == md.lit.end() ? kWindowBack : it->second.first;
-                const picpopup::ColorValue fore = it == md.lit.end() ? kWindowFore : it->second.second;
-                EXPECT(lbl.BackColor() == back && lbl.ForeColor() == fore && top.BackColor() == back,
-                       "%s: row %d colours %08x/%08x/%08x, model %08x/%08x (%s)", op, i, unsigned(lbl.BackColor()),
-                       unsigned(lbl.ForeColor()), unsigned(top.BackColor()), unsigned(back), unsigned(fore),
-                       it == md.lit.end() ? "window" : "highlight");
+                while (lit != md.lit.end() && lit->first < i)
+                    ++lit;
+                const bool lighted = lit != md.lit.end() && lit->first == i;
+                const picpopup::ColorValue back = lighted ? lit->second.first : kWindowBack;
+                const picpopup::ColorValue fore = lighted ? lit->second.second : kWindowFore;
+                const picpopup::ColorValue lblBack = lbl.BackColor(), lblFore = lbl.ForeColor(), topBack = top.BackColor();
+                EXPECT(lblBack == back && lblFore == fore && topBack == back,
+                       "%s: row %d colours %08x/%08x/%08x, model %08x/%08x (%s)", op, i, unsigned(lblBack),
+                       unsigned(lblFore), unsigned(topBack), unsigned(back), unsigned(fore),
+                       lighted ? "highlight" : "window");
             }
-            EXPECT(lbl.Width() == e.width, "%s: row %d Width %g, model %g", op, i, lbl.Width(), e.width);
+            EXPECT(lb.width == e.width, "%s: row %d Width %g, model %g", op, i, lb.width, e.width);
             if (md.shown) {
-                EXPECT(lbl.Height() == 225.0f, "%s: row %d Height %g", op, i, lbl.Height());
-                EXPECT(top.Width() == e.width, "%s: row %d strip Width %g", op, i, top.Width());
+                EXPECT(lb.height == 225.0f, "%s: row %d Height %g", op, i, lb.height);
+                EXPECT(tb.width == e.width, "%s: row %d strip Width %g", op, i, tb.width);
             }
             if (!e.placed)
                 continue;
             const float T = static_cast<float>(e.bandTop);
             EXPECT(lbl.Tag() == e.tag, "%s: row %d Tag", op, i);
-            EXPECT(top.Top() == T && lbl.Top() == T + 60 && img.Top() == T + 15 && img.Left() == 15.0f,
-                   "%s: row %d tops %g %g %g, model T %g", op, i, top.Top(), lbl.Top(), img.Top(), T);
+            EXPECT(tb.top == T && lb.top == T + 60 && ib.top == T + 15 && ib.left == 15.0f,
+                   "%s: row %d tops %g %g %g, model T %g", op, i, tb.top, lb.top, ib.top, T);
             EXPECT(lbl.Visible() && top.Visible() && img.Visible(), "%s: row %d hidden", op, i);
             // The row's band: 19 px from T once the labels have their shown size.
             if (md.shown) {
                 const int y0 = Nearest(T / 15.0);
-                EXPECT(top.PixelRect().top() == y0 && lbl.PixelRect().top() == y0 + 4 &&
-                           lbl.PixelRect().bottom() + 1 == y0 + 19,
-                       "%s: row %d band %d..%d, T %g", op, i, top.PixelRect().top(), lbl.PixelRect().bottom() + 1, T);
-                EXPECT(lbl.PixelRect().left() == Nearest(e.left / 15.0), "%s: row %d caption x %d", op, i,
-                       lbl.PixelRect().left());
+                EXPECT(tb.pixels.top() == y0 && lb.pixels.top() == y0 + 4 && lb.pixels.bottom() + 1 == y0 + 19,
+                       "%s: row %d band %d..%d, T %g", op, i, tb.pixels.top(), lb.pixels.bottom() + 1, T);
+                EXPECT(lb.pixels.left() == Nearest(e.left / 15.0), "%s: row %d caption x %d", op, i, lb.pixels.left());
                 // What is painted and hit is each control's twips converted, every edge of it (a
                 // new width moves only the right edge, and only that edge is worked out again).
-                for (const forms::BoxControl* b : {static_cast<const forms::BoxControl*>(&lbl),
-                                                   static_cast<const forms::BoxControl*>(&top),
-                                                   static_cast<const forms::BoxControl*>(&img)}) {
-                    const QRect want = ModelPixels(*b), got = b->PixelRect();
+                const Box* boxes[3] = {&lb, &tb, &ib};
+                for (int k = 0; k < 3; ++k) {
+                    const QRect want = e.pixels[k].From(*boxes[k]), got = boxes[k]->pixels;
                     EXPECT(got == want, "%s: row %d control at %d,%d %dx%d, its twips give %d,%d %dx%d", op, i, got.x(),
                            got.y(), got.width(), got.height(), want.x(), want.y(), want.width(), want.height());
                 }
@@ -788,7 +918,7 @@ struct Harness {
         model.framesVisible = false;
         Restored(model.LastMenu);
         model.LastMenu = model.UBound();
-        expected << QStringLiteral("Closed") + St();
+        Expect(Event::Closed);
         return 0;
     }
 
@@ -820,7 +950,7 @@ struct Harness {
             if (model.highlighted && model.Exists(model.LastMenu)) {
                 model.visible = false;
                 model.capKind = 0;
-                expected << Line("Click", model.LastMenu, model.elems[size_t(model.LastMenu)].tag) + St();
+                Expect(Event::Click, model.LastMenu, model.elems[size_t(model.LastMenu)].tag);
             }
             break;
         case Qt::Key_Escape:
@@ -876,12 +1006,7 @@ struct Harness {
         int kind = 0;  // as Model::capKind
         int index = 0;
     };
-    static QRect ModelPixels(const forms::BoxControl& b)
-    {
-        const double l = b.Left(), t = b.Top(), w = b.Width(), h = b.Height();
-        const int x0 = Nearest(l / 15.0), y0 = Nearest(t / 15.0);
-        return QRect(x0, y0, Nearest((l + w) / 15.0) - x0, Nearest((t + h) / 15.0) - y0);
-    }
+    static QRect ModelPixels(const forms::BoxControl& b) { return Box(b).ModelPixels(); }
 
     Hit HitAt(const QPoint& p)
     {
@@ -944,7 +1069,7 @@ struct Harness {
     {
         if (model.LastMenu == i)
             return;
-        expected << Line("MouseMove", i, model.elems[static_cast<size_t>(i)].tag) + St();
+        Expect(Event::MouseMove, i, model.elems[static_cast<size_t>(i)].tag);
         ModelHighlight(i);
     }
 
@@ -1009,11 +1134,11 @@ struct Harness {
                        (k & Qt::AltModifier ? 4 : 0));
     }
 
-    void Target(int kind, int index, const char* event, int16_t button, int16_t shift)
+    void Target(int kind, int index, Event::Kind event, int16_t button, int16_t shift)
     {
         // LBLmenu and LBLtop raise MouseDown/MouseUp; the image and the frame labels do not.
         if (kind == 1 || kind == 2)
-            expected << Line(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift) + St();
+            Expect(event, index, model.elems[static_cast<size_t>(index)].tag, button, shift);
     }
 
     // The model follows the pointer events the client widget really gets: this runs from an
@@ -1058,19 +1183,19 @@ struct Harness {
             if (h.kind) {
                 model.capKind = h.kind;
                 model.capIndex = h.index;
-                Target(h.kind, h.index, "MouseDown", b, k);
+                Target(h.kind, h.index, Event::MouseDown, b, k);
             }
             return;
         }
         if (type == QEvent::MouseButtonRelease && model.capKind) {
             const Hit target{model.capKind, model.capIndex};
-            Target(target.kind, target.index, "MouseUp", b, k);
+            Target(target.kind, target.index, Event::MouseUp, b, k);
             model.capKind = 0;
             const Hit now = HitAt(p);
             if (b == 1 && target.kind <= 3 && now.kind == target.kind && now.index == target.index) {
                 // Clicking hides the window (without Closed) and raises Click.
                 model.visible = false;
-                expected << Line("Click", target.index, model.elems[size_t(target.index)].tag) + St();
+                Expect(Event::Click, target.index, model.elems[size_t(target.index)].tag);
             }
         }
     }
