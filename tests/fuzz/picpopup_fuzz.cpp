@@ -243,14 +243,14 @@ int Nearest(double v)
     return static_cast<int>(a < k ? std::copysign((a + k) - k, v) : v);
 }
 
-// A control's twips and the pixel rectangle it paints and is hit in, read once.
+// A control's twips, read once, and the pixel rectangle it paints and is hit in.
 struct Box {
     explicit Box(const forms::BoxControl& b)
         : left(b.Left()), top(b.Top()), width(b.Width()), height(b.Height()), pixels(b.PixelRect())
     {
     }
     float left, top, width, height;
-    QRect pixels;
+    const QRect& pixels;  // the control's own, read in place (a copy is a checked memcpy under ASan)
 
     // The twips converted as the model converts them (15 twips a pixel, to nearest): not the
     // rectangle the control cached, so a geometry fault is caught, not mirrored.
@@ -603,8 +603,8 @@ struct Harness {
         EXPECT(c->LBLmenu.UBound() == md.UBound() && c->LBLtop.UBound() == md.UBound() &&
                    c->IMenu.UBound() == md.UBound(),
                "%s: UBound %d, model %d", op, c->LBLmenu.UBound(), md.UBound());
-        // Each control's values are read once: every call on a control is a dynamic-type check
-        // under UBSan, and this loop runs over every row after every operation.
+        // Each control's twips and pixels are read once: this loop runs over every row after
+        // every operation, and every read of a control is checked by AddressSanitizer.
         auto lit = md.lit.begin();
         for (int i = 0; i <= md.UBound(); i = NextRowToCheck(i)) {
             Elem& e = model.elems[static_cast<size_t>(i)];
@@ -651,7 +651,8 @@ struct Harness {
                 // new width moves only the right edge, and only that edge is worked out again).
                 const Box* boxes[3] = {&lb, &tb, &ib};
                 for (int k = 0; k < 3; ++k) {
-                    const QRect want = e.pixels[k].From(*boxes[k]), got = boxes[k]->pixels;
+                    const QRect& want = e.pixels[k].From(*boxes[k]);
+                    const QRect& got = boxes[k]->pixels;
                     EXPECT(got == want, "%s: row %d control at %d,%d %dx%d, its twips give %d,%d %dx%d", op, i, got.x(),
                            got.y(), got.width(), got.height(), want.x(), want.y(), want.width(), want.height());
                 }
