@@ -83,6 +83,11 @@ void Control::Invalidate() const
         list_.Invalidate(pixels_);
 }
 
+void OweSettle(const Control& any)
+{
+    any.list_.OweSettle();
+}
+
 RepaintOnce::RepaintOnce(const Control& any) : list_(any.list_)
 {
     list_.HoldRepaints();

@@ -23,8 +23,8 @@ class DeviceGrid;
 // exists: a menu of 32767 rows answers a hit test by looking at a handful of controls.
 class DisplayList {
 public:
-    // `settle` runs before the controls are painted or hit-tested: it does the layout their form
-    // put off (Form_Settle).
+    // `settle` runs before the controls are painted or hit-tested, once after each OweSettle: it
+    // does the layout their form put off (Form_Settle).
     explicit DisplayList(QWidget* host, std::function<void()> settle = {});
     ~DisplayList();
     DisplayList(const DisplayList&) = delete;
@@ -41,6 +41,8 @@ public:
     void Invalidate(const QRect& pixels) const;
     // Between the two, invalidations gather into one rectangle, invalidated at the last release.
     void HoldRepaints() { ++holds_; }
+    // The form put off some layout: settle before the next paint or hit test.
+    void OweSettle() { settleOwed_ = true; }
     void ReleaseRepaints();
 
     // Pointer routing with capture: a press captures the pressed control until the release.
@@ -70,12 +72,16 @@ private:
     void Unlist(Control& c);
     void Settle() const
     {
+        if (!settleOwed_)
+            return;
+        settleOwed_ = false;
         if (settle_)
             settle_();
     }
 
     QWidget* host_;
     std::function<void()> settle_;
+    mutable bool settleOwed_ = false;
     std::vector<std::vector<Control*>> bands_;
     Control* captured_ = nullptr;
     uint64_t z_ = 0;

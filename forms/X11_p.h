@@ -16,9 +16,6 @@ namespace picpopup::forms::x11 {
 // Qt's connection on the xcb platform, else null.
 xcb_connection_t* Connection();
 xcb_atom_t Atom(xcb_connection_t* c, const char* name);
-// Several atoms for one round trip to the server.
-template <size_t N>
-std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char*, N>& names);
 xcb_window_t Root(xcb_connection_t* c);
 // A client message about `window` to the window manager (sent to the root, as the EWMH asks).
 void SendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
@@ -26,6 +23,7 @@ void SendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t ty
 
 std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, const char* const* names, size_t n);
 
+// Several atoms for one round trip to the server.
 template <size_t N>
 std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char*, N>& names)
 {

@@ -51,14 +51,19 @@ bool PicPopupPrivate::DeferRow(const QString& Caption, const picpopup::Picture& 
         ++pendingNextRow_;
         q.LastMenu = pendingUBound_;
     }
-    if (!pendingIdleQueued_) {
-        pendingIdleQueued_ = true;
-        QTimer::singleShot(0, &pendingIdle_, [this] {
-            pendingIdleQueued_ = false;
-            forms::Dispatch("AddItem", [this] { AddPendingRows(); });
-        });
-    }
+    CatchUpWhenIdle();
     return true;
+}
+
+void PicPopupPrivate::CatchUpWhenIdle()
+{
+    if (idleQueued_)
+        return;
+    idleQueued_ = true;
+    QTimer::singleShot(0, &idle_, [this] {
+        idleQueued_ = false;
+        forms::Dispatch("AddItem", [this] { CatchUp(); });
+    });
 }
 
 void PicPopupPrivate::AddPendingRows()

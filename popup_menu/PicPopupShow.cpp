@@ -5,14 +5,11 @@
 
 #include <picpopup/forms/Accessibility.h>
 #include <picpopup/forms/Arith.h>
-#include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/FirstShow.h>
 #include <picpopup/forms/KeyInput.h>
 #include <picpopup/forms/NativeWindow.h>
 #include <picpopup/forms/Platform.h>
 #include <picpopup/forms/WaylandPopup.h>
-
-#include <QTimer>
 
 namespace picpopup {
 
@@ -69,13 +66,8 @@ void PicPopupPrivate::OweRows()
     rowsOwed_ = true;
     // Row 0 is the model a new row is copied from, width included.
     SizeRow(ui(), 0, true, sizedWidth_);
-    if (!owedIdleQueued_) {
-        owedIdleQueued_ = true;
-        QTimer::singleShot(0, &owedIdle_, [this] {
-            owedIdleQueued_ = false;
-            forms::Dispatch("AddItem", [this] { SizeOwedRows(); });
-        });
-    }
+    forms::OweSettle(ui().LBLmenu(0));
+    CatchUpWhenIdle();
 }
 
 // What SizeRows(true) would have done when the rows were owed the width.
@@ -84,12 +76,8 @@ void PicPopupPrivate::SizeOwedRows()
     if (!rowsOwed_)
         return;
     rowsOwed_ = false;
-    Controls* c = forms::LoadedControls(*this);
-    if (!c)
-        return;
-    const forms::RepaintOnce once(c->LBLmenu(0));
-    for (int32_t i = c->LBLmenu.LBound(); i <= c->LBLmenu.UBound(); ++i)
-        SizeRow(*c, i, true, sizedWidth_);
+    if (Controls* c = forms::LoadedControls(*this))
+        SizeEveryRow(*c, true, sizedWidth_);
 }
 
 // A menu opened by a key is for the keyboard, as a QMenu opened so is: it takes the focus at
@@ -108,14 +96,18 @@ void PicPopupPrivate::TakeKeyboard()
 // given by SetItem widens the menu. Every row changes: they are repainted once, together.
 void PicPopupPrivate::SizeRows(bool fixed)
 {
-    Controls& c = ui();
     sizedWidth_ = kUnsized;
     rowsOwed_ = false;
-    const forms::RepaintOnce once(c.LBLmenu(0));
-    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i)
-        SizeRow(c, i, fixed, MaxWidth);
+    SizeEveryRow(ui(), fixed, MaxWidth);
     if (fixed)
         sizedWidth_ = MaxWidth;
+}
+
+void PicPopupPrivate::SizeEveryRow(Controls& c, bool fixed, int32_t width)
+{
+    const forms::RepaintOnce once(c.LBLmenu(0));
+    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i)
+        SizeRow(c, i, fixed, width);
 }
 
 void PicPopupPrivate::SizeRow(Controls& c, int32_t i, bool fixed, int32_t width)

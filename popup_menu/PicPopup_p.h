@@ -112,8 +112,11 @@ private:
     std::vector<PendingRow> pendingRows_;
     int32_t pendingNextRow_ = 0;       // the index the next pending row will have
     int32_t pendingUBound_ = 0;        // the rows' upper bound once the pending rows are added
-    QObject pendingIdle_;              // the context of the idle call that adds them
-    bool pendingIdleQueued_ = false;
+    // CatchUp once the program is next idle, at the latest: for the rows that wait and for the
+    // width the rows are owed.
+    void CatchUpWhenIdle();
+    QObject idle_;  // the context of that idle call
+    bool idleQueued_ = false;
 
     void Text1_LostFocus();
     void Text1_KeyDown(int16_t& KeyCode, int16_t Shift);
@@ -135,6 +138,7 @@ private:
     void PrepareFirstShow();
     void SizeRows(bool fixed);
     void SizeRow(Controls& c, int32_t i, bool fixed, int32_t width);
+    void SizeEveryRow(Controls& c, bool fixed, int32_t width);
     // A shown menu that widens gives its rows the new width here, once, before anything can see
     // them: before a paint, a hit test or a reader's question, in the next method of the menu
     // (but AddItem, and DestroyMenu, with which they go) and at the latest when the program is
@@ -193,8 +197,6 @@ private:
     // Rows but row 0 (the model of the next row) and those added since may not have
     // sizedWidth_ yet.
     bool rowsOwed_ = false;
-    QObject owedIdle_;  // the context of the idle call that sizes them
-    bool owedIdleQueued_ = false;
 
     // Rows and separators in reading order, for assistive technologies.
     int32_t FirstSeparator();

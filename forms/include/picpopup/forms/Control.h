@@ -79,6 +79,7 @@ protected:
 private:
     friend class DisplayList;
     friend class RepaintOnce;
+    friend void OweSettle(const Control& any);
 
     // Repaints where a visible control was and where it is, when its pixels moved from `old`.
     void RepaintMoved(const QRect& old) const;
@@ -98,6 +99,11 @@ private:
 // While one exists, the windowless controls of a form that change ask for a single repaint, of
 // the rectangle around all they touched, when the last one ends, instead of two each: for a
 // change to many controls at once (every row of a menu getting a new width).
+// The form of `any` of its controls has put off some of their layout: its Form_Settle runs before
+// they are next painted or hit-tested (and not before that for nothing, each paint and pointer
+// move).
+void OweSettle(const Control& any);
+
 class RepaintOnce {
 public:
     // For the form of `any` of its controls.
