@@ -16,6 +16,7 @@ const char* const kPressColdWorstMeasure = "press to pixels cold, slowest sample
 const char* const kStartShownMeasure = "process start to its window's first paint, ms";
 const char* const kStartMenuMeasure = "process start to the first menu's pixels, ms";
 const char* const kStartHeapMeasure = "heap at the first menu's first paint, KiB";
+const char* const kStartBaselineMeasure = "process start to the first paint of the same window with no menu, ms";
 const char* const kPressUsage =
     "  press to pixels (xcb only; --only=press selects them):\n"
     "  --press-sizes=6,1000,32767  --press-reps=K (cold shows per size; N=32767: --press-reps-large=K)\n"
@@ -132,6 +133,17 @@ void PrintPressTargets(const MedianOf& median)
             line(p / q <= r.limit, std::string(r.measure) + " at N=" + std::to_string(r.n) + " ≤ " + fmt(r.limit) +
                                        "× QMenu: " + fmt(p / q) + "×");
     }
+    // Against the same program with no menu: what each menu adds to the way to the window's first
+    // paint, and how long after that paint its first menu comes.
+    double base = 0, shownP = 0, menuP = 0, shownQ = 0, menuQ = 0;
+    if (median(kStartBaselineMeasure, 6, "none", &base) && median(kStartShownMeasure, 6, "PicPopup", &shownP) &&
+        median(kStartMenuMeasure, 6, "PicPopup", &menuP) && median(kStartShownMeasure, 6, "QMenu", &shownQ) &&
+        median(kStartMenuMeasure, 6, "QMenu", &menuQ) && base > 0)
+        std::printf("- baseline the same program with no menu paints its window at %s ms; the PicPopup program "
+                    "at %s× that and its menu %s ms after its paint, the QMenu program at %s× and its menu %s ms "
+                    "after\n",
+                    fmt(base).c_str(), fmt(shownP / base).c_str(), fmt(menuP - shownP).c_str(),
+                    fmt(shownQ / base).c_str(), fmt(menuQ - shownQ).c_str());
     for (const char* m : {kPressFirstMeasure, kPressColdMeasure, kPressWarmMeasure}) {
         double p = 0;
         if (median(m, 32767, "PicPopup", &p))

@@ -36,7 +36,7 @@ struct PressPlan {
 struct PressSample {
     std::string measure;
     int n = 0;
-    std::string impl;  // "PicPopup" or "QMenu"
+    std::string impl;  // "PicPopup" or "QMenu" ("none" for the program without a menu)
     double ms = 0;
 };
 
@@ -47,6 +47,7 @@ extern const char* const kPressColdWorstMeasure;  // the slowest cold sample of 
 extern const char* const kStartShownMeasure;
 extern const char* const kStartMenuMeasure;
 extern const char* const kStartHeapMeasure;
+extern const char* const kStartBaselineMeasure;  // the same program with no menu, under impl "none"
 extern const char* const kPressUsage;
 
 // Takes the options of these rows; false for an argument that is not one of them.
@@ -64,7 +65,8 @@ std::vector<PressSample> RunPressToPixels(const PressPlan& plan, const picpopup:
 std::vector<PressSample> WorstColdSamples(const std::vector<PressSample>& samples);
 
 // Process start to the first menu's pixels (N = 6), in programs of their own with a PicPopup and
-// with a QMenu, and when their window had painted; fails as RunPressToPixels does.
+// with a QMenu, and when their window had painted; with both menus, also when the same program
+// with no menu paints its window (the baseline). Fails as RunPressToPixels does.
 std::vector<PressSample> RunStartToMenu(const PressPlan& plan);
 
 // In a child run (childImpl set): measures that one first show, prints it for the parent and

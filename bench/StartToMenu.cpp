@@ -145,6 +145,40 @@ public:
         return s;
     }
 
+    // The program without a menu: only when its window first painted; returns once it has ended
+    // and its window has left the screen.
+    double ShownOnly(const std::string& exe, const char* name)
+    {
+        const std::string what = std::string(name) + " program";
+        pointer_.MoveTo(pointer_.ScreenRect().right() - 2, pointer_.ScreenRect().bottom() - 2);
+        pointer_.Sync();
+        double shown = 0;
+        unsigned long host = 0;
+        {
+            Child child(exe, verbose_);
+            const auto deadline = child.Started() + std::chrono::duration<double>(kWaitSeconds);
+            std::string line;
+            while (line.empty()) {
+                if (!child.Poll(5, "SHOWN ", &line))
+                    StartFail(what + " ended before its window was shown");
+                if (line.empty() && Clock::now() > deadline)
+                    StartFail(what + ": its window was not shown within the deadline");
+            }
+            long long shownNs = 0;
+            std::sscanf(line.c_str(), "SHOWN %lld %lu", &shownNs, &host);
+            shown = Ms(child.Started(), FromNs(shownNs));
+            if (verbose_)
+                std::fprintf(stderr, "  %s: window painted at %.2f ms\n", what.c_str(), shown);
+        }
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (!pointer_.WindowRect(host).isEmpty()) {
+            if (Clock::now() > deadline)
+                StartFail(what + ": its window stayed on the screen after it ended");
+            usleep(1000);
+        }
+        return shown;
+    }
+
 private:
     Sample Run(const std::string& exe, const std::string& what, unsigned long* hostOut, unsigned long* menuOut)
     {
@@ -246,16 +280,25 @@ std::vector<PressSample> RunStartToMenu(const PressPlan& plan)
         const char* impl;
         std::string exe;
         bool on;
-    } programs[2] = {{"PicPopup", dir + "/picpopup-bench-first-picpopup", plan.pic},
-                     {"QMenu", dir + "/picpopup-bench-first-qmenu", plan.qmenu}};
-    // An unrecorded run of each first, which loads both into the page cache.
+    } programs[3] = {{"PicPopup", dir + "/picpopup-bench-first-picpopup", plan.pic},
+                     {"QMenu", dir + "/picpopup-bench-first-qmenu", plan.qmenu},
+                     // The baseline, in turn with both, so measured only when they are.
+                     {"none", dir + "/picpopup-bench-first-none", plan.pic && plan.qmenu}};
+    // An unrecorded run of each first, which loads them into the page cache.
     for (int run = -1; run < plan.startRuns; ++run) {
         if (run >= 0)
             std::fprintf(stderr, "process start to the first menu, run %d/%d\n", run + 1, plan.startRuns);
-        for (int k = 0; k < 2; ++k) {
-            const Program& p = programs[(k + (run < 0 ? 0 : run)) % 2];
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + (run < 0 ? 0 : run)) % 3;
+            const Program& p = programs[which];
             if (!p.on)
                 continue;
+            if (which == 2) {
+                const double shown = runner.ShownOnly(p.exe, "no-menu");
+                if (run >= 0)
+                    out.push_back({kStartBaselineMeasure, 6, p.impl, shown});
+                continue;
+            }
             const Sample s = runner.Once(p.exe, p.impl);
             if (run < 0)
                 continue;
