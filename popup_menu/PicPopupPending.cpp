@@ -1,4 +1,5 @@
-// Rows added before the menu's window exists: kept, and added when the program is next idle.
+// Rows added before the menu's window exists: kept, and added when the program is next idle, or
+// once the windows it has just shown have painted.
 //
 // Loading the window (its text box, its fonts, its template's controls) is most of the cost of a
 // program's first AddItem. A program builds its menus before it shows its main window; done in
@@ -9,6 +10,7 @@
 #include "PicPopup_p.h"
 
 #include <picpopup/forms/Dispatch.h>
+#include <picpopup/forms/ShownWindows.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -57,11 +59,23 @@ bool PicPopupPrivate::DeferRow(const QString& Caption, const picpopup::Picture& 
 
 void PicPopupPrivate::CatchUpWhenIdle()
 {
-    if (idleQueued_)
+    if (idleQueued_ || (awaitingPaint_ && !IsLoaded()))
         return;
     idleQueued_ = true;
     QTimer::singleShot(0, &idle_, [this] {
         idleQueued_ = false;
+        // The first load would hold back the first paint of a window the program has just shown,
+        // if that window's expose is not in yet. The text it paints needs the fonts readied as
+        // the menu's do; the menu's own part waits until that paint is done.
+        if (!IsLoaded() && !pendingRows_.empty() && forms::ShownWindowAwaitsPaint()) {
+            awaitingPaint_ = true;
+            forms::ReadyApplicationFont();
+            forms::AfterShownWindowsPaint(&idle_, [this] {
+                awaitingPaint_ = false;
+                forms::Dispatch("AddItem", [this] { CatchUp(); });
+            });
+            return;
+        }
         forms::Dispatch("AddItem", [this] { CatchUp(); });
     });
 }

@@ -38,8 +38,8 @@ public:
     void BindEvents(PicPopupEvents* receiver, std::weak_ptr<const void> life);
 
     // Rows given to AddItem before the window was first loaded wait until the program is next
-    // idle, which is usually after its own windows have gone up: loading the window there, and
-    // not in AddItem, lets a program show its first window as soon as one without a menu. Every
+    // idle and the windows it has just shown have painted: loading the window there, and not in
+    // AddItem, lets a program show its first window as soon as one without a menu. Every
     // other method adds them first, so that nothing can see the difference (PicPopupPending.cpp).
     void AddPendingRows();
     // PicPopup::AddItem: keeps the row for later and sets LastMenu as adding it would; false
@@ -117,6 +117,7 @@ private:
     void CatchUpWhenIdle();
     QObject idle_;  // the context of that idle call
     bool idleQueued_ = false;
+    bool awaitingPaint_ = false;  // the first load waits for the program's new windows to paint
 
     void Text1_LostFocus();
     void Text1_KeyDown(int16_t& KeyCode, int16_t Shift);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace picpopup;
 
@@ -67,6 +68,19 @@ void Step(PicPopup& m, const QString& step, bool now)
         m.AddItem(step, step == QLatin1String("-") ? nullptr : RowIcon(), step);
 }
 
+// A program's window that says when it paints.
+class PaintProbe : public QWidget {
+public:
+    std::function<void()> onPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (onPaint)
+            onPaint();
+    }
+};
+
 }  // namespace
 
 class TestPendingRows : public QObject {
@@ -79,6 +93,8 @@ private slots:
     void everyMethodAddsThemFirst();
     void idleAddsThem();
     void destroyedBeforeIdle();
+    void firstLoadWaitsForNewWindowsPaint_data();
+    void firstLoadWaitsForNewWindowsPaint();
 };
 
 void TestPendingRows::sameMenuAsAddedAtOnce_data()
@@ -179,6 +195,59 @@ void TestPendingRows::destroyedBeforeIdle()
     QTRY_VERIFY(!PicPopupPrivate::HasPendingRows(other));
     QCOMPARE(QApplication::topLevelWidgets().size(), 1);
     other.DestroyMenu();
+}
+
+// The program shows its window after building the menu; the window's expose comes later. The
+// menu's first load waits until that window has painted, and whatever happens in between, the
+// rows arrive exactly once and nothing is left behind.
+void TestPendingRows::firstLoadWaitsForNewWindowsPaint_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    for (const char* m : {"nothing", "menu destroyed", "ShowMenu", "window hidden", "window deleted"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+void TestPendingRows::firstLoadWaitsForNewWindowsPaint()
+{
+    QFETCH(QString, meanwhile);
+    auto m = std::make_unique<PicPopup>();
+    m->AddItem(QStringLiteral("a"), RowIcon());
+    m->AddItem(QStringLiteral("b"), RowIcon());
+    auto host = std::make_unique<PaintProbe>();
+    int paints = 0;
+    bool waitingAtPaint = false;
+    host->onPaint = [&] {
+        if (paints++ == 0 && m)
+            waitingAtPaint = PicPopupPrivate::HasPendingRows(*m);
+    };
+    host->setGeometry(20, 20, 200, 100);
+    host->show();
+    // The menu's idle call runs; the window's expose is not in yet.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!host->windowHandle()->isExposed());
+    QVERIFY(PicPopupPrivate::HasPendingRows(*m));
+    if (meanwhile == QLatin1String("menu destroyed")) {
+        m.reset();
+    } else if (meanwhile == QLatin1String("ShowMenu")) {
+        m->ShowMenu(QPoint(40, 40));
+        QVERIFY(!PicPopupPrivate::HasPendingRows(*m));
+        QVERIFY(m->hWnd() != 0);
+    } else if (meanwhile == QLatin1String("window hidden")) {
+        host->hide();
+    } else if (meanwhile == QLatin1String("window deleted")) {
+        host.reset();
+    }
+    if (meanwhile == QLatin1String("nothing")) {
+        QTRY_VERIFY(paints > 0);
+        QVERIFY2(waitingAtPaint, "the menu loaded before the window it waited for had painted");
+    }
+    if (m) {
+        QTRY_VERIFY(!PicPopupPrivate::HasPendingRows(*m));
+        QCOMPARE(PicPopupPrivate::Inspect(*m).NbItem, 2);
+        m->DestroyMenu();
+    }
+    host.reset();
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(TestPendingRows)
