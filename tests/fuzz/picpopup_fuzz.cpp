@@ -6,6 +6,8 @@
 //     (DestroyMenu, or deleting the object, while the window was active used to crash; with
 //     this set the fuzzer can look past that fault should it come back).
 //   PICPOPUP_FUZZ_TRACE=1  print each operation (to replay a crash or a trap).
+//   PICPOPUP_FUZZ_CHECK_WIDTHS=1  lay out every padded caption the model measures in full too,
+//     and trap where its width differs from the one the model works out (MeasuredPaddedWidth).
 #include "MenuWindow.h"
 #include "X11Focus.h"
 #include "popup_menu/PicPopup_p.h"
@@ -30,6 +32,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,30 +125,64 @@ QString Padded(int before, const QString& caption, int after)
     return QString(before, QLatin1Char(' ')) + caption + QString(after, QLatin1Char(' '));
 }
 
-// The padded caption's width, measured as MeasuredWidth measures, once per padding, caption and
-// process, without building the padded caption to look it up: a padding of up to a million spaces
-// makes it too long to keep, and the text engine took a tenth of a run laying such captions out
-// again for every row; the padding and a short caption are a small key. A long caption is
-// measured each time, as MeasuredWidth does.
+// The padded caption's advance as the text engine gives it, in its own fixed point (1/64 px,
+// which a double holds exactly), once per padding, caption and process, without building the
+// padded caption to look it up; the padding and a short caption are a small key. A long caption
+// is measured each time.
 struct PaddedKey {
     int before, after;
     QString caption;
     bool operator==(const PaddedKey& o) const { return before == o.before && after == o.after && caption == o.caption; }
 };
 size_t qHash(const PaddedKey& k, size_t seed) { return qHashMulti(seed, k.before, k.after, k.caption); }
-QHash<PaddedKey, int> measuredPadded;
+QHash<PaddedKey, qreal> measuredPadded;
 
-int MeasuredPaddedWidth(int before, const QString& caption, int after)
+qreal PaddedAdvance(int before, const QString& caption, int after)
 {
     if (caption.size() > kKeptCaption)
-        return QFontMetrics(labelFont).horizontalAdvance(Padded(before, caption, after));
+        return QFontMetricsF(labelFont).horizontalAdvance(Padded(before, caption, after));
     PaddedKey key{before, after, caption};
     if (const auto it = measuredPadded.constFind(key); it != measuredPadded.constEnd())
         return *it;
-    const int px = QFontMetrics(labelFont).horizontalAdvance(Padded(before, caption, after));
+    const qreal advance = QFontMetricsF(labelFont).horizontalAdvance(Padded(before, caption, after));
     if (measuredPadded.size() >= kKeptCaptions)
         measuredPadded.clear();
-    measuredPadded.insert(std::move(key), px);
+    measuredPadded.insert(std::move(key), advance);
+    return advance;
+}
+
+// Trailing spaces laid out with the caption; each one past them adds the advance the last of
+// them got there.
+constexpr int kNearSpaces = 64;
+bool checkWidths = false;  // PICPOPUP_FUZZ_CHECK_WIDTHS=1
+
+// The padded caption's width in pixels, as the text engine measures it. A padding of up to a
+// million spaces is never laid out in full: the caption with its leading spaces and its first
+// kNearSpaces trailing ones is, and every trailing space after those is the same glyph of the
+// same font in the same run (the label font neither shapes nor kerns), so it adds the advance the
+// engine gave the space after those. The sum is the engine's own to the last 1/64 px, rounded as
+// QFontMetrics rounds it (half up). Laying such captions out for each new caption the fuzzer made
+// was a fifth of the model's time; PICPOPUP_FUZZ_CHECK_WIDTHS=1 measures every one in full as well
+// and traps where the two differ.
+int MeasuredPaddedWidth(int before, const QString& caption, int after)
+{
+    qreal advance = 0;
+    if (after <= kNearSpaces + 1) {
+        advance = PaddedAdvance(before, caption, after);
+    } else {
+        const qreal nearby = PaddedAdvance(before, caption, kNearSpaces);
+        const qreal space = PaddedAdvance(before, caption, kNearSpaces + 1) - nearby;
+        advance = nearby + static_cast<qreal>(after - kNearSpaces) * space;
+    }
+    const long long fixed = std::llround(advance * 64);
+    const int px = static_cast<int>((fixed + 32) >> 6);
+    if (checkWidths) {
+        const int full = QFontMetrics(labelFont).horizontalAdvance(Padded(before, caption, after));
+        if (full != px)
+            Mismatch(QStringLiteral("padded width of '%1' (%2 + %3 spaces): %4 px, laid out in full %5 px")
+                         .arg(caption, QString::number(before), QString::number(after), QString::number(px),
+                              QString::number(full)));
+    }
     return px;
 }
 
@@ -1297,14 +1334,59 @@ struct PointerWatch : QObject {
 
 // ---- Decoding -----------------------------------------------------------------------------------
 
-QString DecodeCaption(FuzzedDataProvider& in)
+const char* const kFixedCaptions[] = {"-", "", " -", "--", "- ", "New", "Open ...", "Save as ...", "Exit", "&File"};
+
+const std::array<QString, 7>& NonAsciiCaptions()
 {
-    static const char* const fixed[] = {"-", "", " -", "--", "- ", "New", "Open ...", "Save as ...", "Exit", "&File"};
-    static const QString nonAscii[] = {
+    static const std::array<QString, 7> captions = {
         QStringLiteral("Öffnen … ✓"), QStringLiteral("日本語のメニュー"), QStringLiteral("😀 emoji"),
         QStringLiteral("עברית"),      QStringLiteral("e\u0301\u0301"),  QStringLiteral("\u200b\u00a0"),
         QString(QChar(0xD800)),  // a lone surrogate
     };
+    return captions;
+}
+
+// PICPOPUP_FUZZ_CHECK_WIDTHS=1: every kind of caption DecodeCaption makes, with the paddings
+// SetItem gives them, worked out and laid out in full (MeasuredPaddedWidth traps on a difference).
+void CheckPaddedWidths()
+{
+    std::vector<QString> captions;
+    for (const char* c : kFixedCaptions)
+        captions.push_back(QString::fromLatin1(c));
+    for (const QString& c : NonAsciiCaptions())
+        captions.push_back(c);
+    for (const char16_t ch : u"Wi. ")
+        if (ch)
+            captions.push_back(QString(300, QChar(ch)));
+    // Bytes as the fuzzer gives them, read as UTF-8 and as Latin-1.
+    uint32_t state = 1;
+    for (int k = 0; k < 200; ++k) {
+        QByteArray bytes;
+        const int n = 1 + k % 40;
+        for (int i = 0; i < n; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += static_cast<char>(state >> 23);
+        }
+        captions.push_back(k % 2 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+    }
+    const int longPaddings[] = {100, 300, 4095, 4096, 4097, 8193, 65537};
+    for (size_t k = 0; k < captions.size(); ++k) {
+        for (const int before : {1, 7}) {
+            for (int after = 0; after <= kNearSpaces + 8; ++after)
+                MeasuredPaddedWidth(before, captions[k], after);
+            for (const int after : longPaddings)
+                MeasuredPaddedWidth(before, captions[k], after);
+            if (k < 60)  // a million spaces take a while to lay out
+                MeasuredPaddedWidth(before, captions[k], 1 << 20);
+        }
+    }
+    std::fprintf(stderr, "padded widths: %zu captions checked\n", captions.size());
+}
+
+QString DecodeCaption(FuzzedDataProvider& in)
+{
+    const auto& fixed = kFixedCaptions;
+    const auto& nonAscii = NonAsciiCaptions();
     switch (in.ConsumeIntegralInRange(0, 5)) {
     case 0:
     case 1:
@@ -1528,6 +1610,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     trace = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_TRACE") != 0;
     avoidActiveDestroy = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_AVOID_ACTIVE_DESTROY") != 0;
     bigMenus = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_BIG_MENUS") != 0;
+    checkWidths = qEnvironmentVariableIntValue("PICPOPUP_FUZZ_CHECK_WIDTHS") != 0;
     static int qargc = 1;
     static char name[] = "picpopup-fuzz";
     static char* qargv[] = {name, nullptr};
@@ -1543,6 +1626,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     });
     labelFont = forms::DefaultFont()->QtFont();
     WarmUp(QStringLiteral("PicPopup 1.00 - icon menu"));
+    if (checkWidths)
+        CheckPaddedWidths();
     for (char c : {'a', 'b', 'c', 'd'})
         icons.push_back(picpopup::LoadPicture(QStringLiteral(":/picpopup/icon_%1.ico").arg(QChar::fromLatin1(c))));
     return 0;
