@@ -5,6 +5,8 @@
 #include <picpopup/forms/Control.h>
 #include <picpopup/forms/Error.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -14,30 +16,46 @@ namespace picpopup::forms {
 
 // Windowless controls of one kind sharing a name, told apart by a 16-bit element index.
 // Element 0 comes from the form's template and is the model of every element loaded later.
+//
+// Elements are built in place in blocks of kBlock neighbouring indexes, allocated when the first
+// of them is loaded: a menu row's controls cost no allocation of their own, sit next to their
+// neighbours', and keep their address for their life (the display list holds pointers to them).
 template <class T>
 class ControlArray {
 public:
     template <class... Args>
     explicit ControlArray(DisplayList& list, Args&&... args)
     {
-        elements_.push_back(std::make_unique<T>(list, int16_t{0}, std::forward<Args>(args)...));
-        elements_.front()->setHandlers(&handlers_);
+        T* first = Emplace(0, list, int16_t{0}, std::forward<Args>(args)...);
+        first->setHandlers(&handlers_);
     }
     ControlArray(const ControlArray&) = delete;
     ControlArray& operator=(const ControlArray&) = delete;
+    ~ControlArray()
+    {
+        // In index order, as the elements were listed.
+        for (std::unique_ptr<Block>& block : blocks_) {
+            if (!block)
+                continue;
+            for (size_t k = 0; k < kBlock; ++k)
+                if (block->loaded & (Mask{1} << k))
+                    block->At(k)->~T();
+        }
+    }
 
     // Element access; fails with Overflow outside 16 bits and with "element doesn't exist".
     T& operator()(int32_t index) const
     {
         const int16_t i = ToInt16(index);
-        if (i < 0 || static_cast<size_t>(i) >= elements_.size() || !elements_[static_cast<size_t>(i)])
+        T* element = i < 0 ? nullptr : Find(static_cast<size_t>(i));
+        if (!element)
             RaiseElementMissing(i);
-        return *elements_[static_cast<size_t>(i)];
+        return *element;
     }
 
     bool Exists(int32_t index) const
     {
-        return index >= 0 && static_cast<size_t>(index) < elements_.size() && elements_[static_cast<size_t>(index)];
+        return index >= 0 && Find(static_cast<size_t>(index)) != nullptr;
     }
 
     // Creates element n as an invisible copy of element 0's current properties.
@@ -46,14 +64,11 @@ public:
         const int16_t i = ToInt16(index);
         if (i < 0)
             RaiseElementMissing(i);
-        const auto slot = static_cast<size_t>(i);
         if (Exists(i))
             Raise(ErrAlreadyLoaded);
         const T& model = (*this)(LBound());
         try {
-            if (slot >= elements_.size())
-                elements_.resize(slot + 1);
-            elements_[slot] = std::make_unique<T>(model, i);
+            Emplace(static_cast<size_t>(i), model, i);
         } catch (const std::bad_alloc&) {
             Raise(ErrOutOfMemory);
         }
@@ -68,8 +83,42 @@ public:
     PointerHandlers& Handlers() { return handlers_; }
 
 private:
+    // Sixteen rows of a menu per block: a few kilobytes, so that a menu of a few rows does not
+    // hold many empty slots either.
+    static constexpr size_t kBlock = 16;
+    using Mask = uint32_t;
+    static_assert(kBlock <= sizeof(Mask) * 8);
+
+    struct Block {
+        alignas(T) std::byte storage[kBlock * sizeof(T)];
+        Mask loaded = 0;  // bit k: slot k holds an element
+        T* At(size_t k) { return std::launder(reinterpret_cast<T*>(storage + k * sizeof(T))); }
+    };
+
+    T* Find(size_t slot) const
+    {
+        const size_t b = slot / kBlock, k = slot % kBlock;
+        if (b >= blocks_.size() || !blocks_[b] || !(blocks_[b]->loaded & (Mask{1} << k)))
+            return nullptr;
+        return blocks_[b]->At(k);
+    }
+
+    // Builds the element of `slot`, which must be free; a failing constructor leaves it free.
+    template <class... Args>
+    T* Emplace(size_t slot, Args&&... args)
+    {
+        const size_t b = slot / kBlock, k = slot % kBlock;
+        if (b >= blocks_.size())
+            blocks_.resize(b + 1);
+        if (!blocks_[b])
+            blocks_[b].reset(new Block);  // the slots stay untouched until loaded
+        T* element = new (blocks_[b]->storage + k * sizeof(T)) T(std::forward<Args>(args)...);
+        blocks_[b]->loaded |= Mask{1} << k;
+        return element;
+    }
+
     PointerHandlers handlers_;
-    std::vector<std::unique_ptr<T>> elements_;
+    std::vector<std::unique_ptr<Block>> blocks_;
     int16_t ubound_ = 0;
 };
 
