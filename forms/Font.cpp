@@ -57,11 +57,17 @@ int FontData::TextWidth(const QString& text) const
 {
     qreal width = 0;
     for (const QChar ch : text) {
-        // A character the table does not cover: the text engine decides, for the whole text,
-        // since it may shape, reorder or cut it as a whole.
-        const qreal advance = TableAdvance(ch.unicode());
-        if (advance < 0)
-            return metrics_.horizontalAdvance(text);
+        const char16_t u = ch.unicode();
+        // Only characters the table covers are ever stored in it: a stored advance needs no
+        // other check.
+        qreal advance = u < advances_.size() ? advances_[u] : 0;
+        if (advance <= 0) {
+            // A character the table does not cover: the text engine decides, for the whole
+            // text, since it may shape, reorder or cut it as a whole.
+            advance = TableAdvance(u);
+            if (advance < 0)
+                return metrics_.horizontalAdvance(text);
+        }
         width += advance;
     }
     return qRound(width);
