@@ -25,6 +25,19 @@ void Label::setCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    CaptionChanged();
+}
+
+void Label::setCaption(QString&& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    CaptionChanged();
+}
+
+void Label::CaptionChanged()
+{
     Measure();
     if (autoSize_)
         Fit();

@@ -17,21 +17,20 @@ using forms::StepOver;
 
 namespace {
 
-// The caption between `before` and `after` spaces, built in one allocation. A negative count is
-// an invalid argument; an absurd one runs out of string space instead of exhausting memory.
-QString Padded(int32_t before, const QString& caption, int32_t after)
+}  // namespace
+
+// The caption between `before` and `after` spaces, built in one allocation.
+QString PicPopupPrivate::PaddedCaption(bool icon, const QString& caption, int32_t after)
 {
-    constexpr int32_t kMaxPadding = 1 << 20;
     if (after < 0)
         forms::Raise(picpopup::ErrInvalidCall);
-    if (after > kMaxPadding)
+    if (after > layout::kMaxPadding)
         forms::Raise(picpopup::ErrOutOfMemory);
+    const int32_t before = layout::LeadingSpaces(icon);
     QString text(before + caption.size() + after, QLatin1Char(' '));
     std::copy(caption.begin(), caption.end(), text.begin() + before);
     return text;
 }
-
-}  // namespace
 
 PicPopupPrivate::PicPopupPrivate(PicPopup& owner)
     : q(owner), MaxWidth(layout::kFrame), NextTop(0), NbItem(0), NbSeparator(0)
@@ -171,7 +170,7 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
 }
 
 // Never fails towards its caller: each statement that fails is skipped.
-void PicPopupPrivate::AddRow(const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
+void PicPopupPrivate::AddRow(QString Caption, const picpopup::Picture& Icon, const QString& Key, bool padded)
 {
     const bool separator = Caption == QLatin1String("-");
     // A destroyed menu has no window to add to: every step on it would fail, and only the
@@ -203,7 +202,12 @@ void PicPopupPrivate::AddRow(const QString& Caption, const picpopup::Picture& Ic
     StepOver([&] { ui().LBLmenu.Load(n); });
     StepOver([&] { ui().IMenu.Load(n); });
     StepOver([&] { ui().LBLtop.Load(n); });
-    StepOver([&] { SetItem(n, Caption, Icon, QString()); });
+    StepOver([&] {
+        if (padded)
+            SetRow(n, Icon, [&] { return std::move(Caption); });
+        else
+            SetItem(n, Caption, Icon, QString());
+    });
     StepOver([&] { ui().LBLmenu(n).setTag(Key); });
     StepOver([&] { ui().LBLmenu(n).setTop(static_cast<float>(layout::CaptionTop(NextTop))); });
     StepOver([&] { ui().LBLmenu(n).setVisible(true); });
@@ -256,19 +260,27 @@ void PicPopupPrivate::RestoreRowColours(int32_t row)
     Controls& c = ui();
     if (row == q.LastMenu)
         highlighted_ = false;
-    c.LBLmenu(row).setBackColor(BackColor());
-    c.LBLmenu(row).setForeColor(ForeColor());
-    c.LBLtop(row).setBackColor(BackColor());
+    forms::Label& caption = c.LBLmenu(row);
+    const ColorValue back = BackColor();
+    caption.setBackColor(back);
+    caption.setForeColor(ForeColor());
+    c.LBLtop(row).setBackColor(back);
 }
 
 // The first failing step ends SetItem; the steps before it stay done.
 void PicPopupPrivate::SetItem(int32_t index, const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
     (void)Key;  // a row's key is set only by AddItem
+    SetRow(index, Icon, [&] { return PaddedCaption(static_cast<bool>(Icon), Caption, q.NbSpaceAfterCaption); });
+}
+
+template <class Text>
+void PicPopupPrivate::SetRow(int32_t index, const picpopup::Picture& Icon, Text&& text)
+{
     Controls& c = ui();
     const bool icon = static_cast<bool>(Icon);
     c.IMenu(index).setPicture(Icon);  // none clears the image
-    c.LBLmenu(index).setCaption(Padded(layout::LeadingSpaces(icon), Caption, q.NbSpaceAfterCaption));
+    c.LBLmenu(index).setCaption(text());
     c.LBLmenu(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
     c.LBLtop(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
     if (layout::Extent(c.LBLmenu(index).Width(), icon) > static_cast<double>(MaxWidth))

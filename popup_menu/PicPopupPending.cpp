@@ -8,6 +8,7 @@
 // of the menu is called, so that what an owner can see is the same either way: LastMenu is set
 // at once as the row's AddItem sets it, and each row is added with the variables AddItem saw.
 #include "PicPopup_p.h"
+#include "RowLayout_p.h"
 
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/ShownWindows.h>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace picpopup {
 
@@ -47,7 +50,18 @@ bool PicPopupPrivate::DeferRow(const QString& Caption, const picpopup::Picture& 
     }
     if (!separator && pendingNextRow_ > kLastRowIndex)
         return false;
-    pendingRows_.push_back({Caption, Icon, Key, q.LastMenu, q.NbSpaceAfterCaption});
+    const int32_t spaces = q.NbSpaceAfterCaption;
+    bool padded = false;
+    QString text;
+    if (!separator && layout::PaddingFits(spaces)) {
+        try {
+            text = PaddedCaption(static_cast<bool>(Icon), Caption, spaces);
+            padded = true;
+        } catch (const std::bad_alloc&) {
+            // Padded when the row is added, as AddItem on a loaded window pads it.
+        }
+    }
+    pendingRows_.push_back({padded ? std::move(text) : Caption, Icon, Key, q.LastMenu, spaces, padded});
     if (!separator) {
         pendingUBound_ = std::max(pendingUBound_, pendingNextRow_);
         ++pendingNextRow_;
@@ -90,10 +104,10 @@ void PicPopupPrivate::AddPendingRows()
     const int32_t ownersLastMenu = q.LastMenu;
     const bool ownerSetLastMenu = ownersLastMenu != pendingUBound_;
     const int32_t ownersSpaces = q.NbSpaceAfterCaption;
-    for (const PendingRow& row : rows) {
+    for (PendingRow& row : rows) {
         q.LastMenu = row.lastMenu;
         q.NbSpaceAfterCaption = row.spaces;
-        AddRow(row.caption, row.icon, row.key);
+        AddRow(std::move(row.caption), row.icon, row.key, row.padded);
     }
     q.NbSpaceAfterCaption = ownersSpaces;
     if (ownerSetLastMenu)

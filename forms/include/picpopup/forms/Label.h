@@ -18,6 +18,7 @@ public:
 
     const QString& Caption() const { return caption_; }
     void setCaption(const QString& caption);
+    void setCaption(QString&& caption);
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool on)
     {
@@ -41,6 +42,7 @@ public:
 
 private:
     void ChangeAutoSize(bool on);
+    void CaptionChanged();
     void Measure();
     void Fit();
 
