@@ -34,13 +34,10 @@ public:
     ~ControlArray()
     {
         // In index order, as the elements were listed.
-        for (std::unique_ptr<Block>& block : blocks_) {
-            if (!block)
-                continue;
+        for (Block& block : blocks_)
             for (size_t k = 0; k < kBlock; ++k)
-                if (block->loaded & (Mask{1} << k))
-                    block->At(k)->~T();
-        }
+                if (block.loaded & (Mask{1} << k))
+                    block.At(k)->~T();
     }
 
     // Element access; fails with Overflow outside 16 bits and with "element doesn't exist".
@@ -53,10 +50,7 @@ public:
         return *element;
     }
 
-    bool Exists(int32_t index) const
-    {
-        return index >= 0 && Find(static_cast<size_t>(index)) != nullptr;
-    }
+    bool Exists(int32_t index) const { return index >= 0 && Find(static_cast<size_t>(index)) != nullptr; }
 
     // Creates element n as an invisible copy of element 0's current properties.
     void Load(int32_t index)
@@ -89,18 +83,23 @@ private:
     using Mask = uint32_t;
     static_assert(kBlock <= sizeof(Mask) * 8);
 
+    struct Storage {
+        alignas(T) std::byte bytes[kBlock * sizeof(T)];
+    };
+    // The mask sits beside the block's address, so that a look-up reads the element's own
+    // memory and nothing else of the block.
     struct Block {
-        alignas(T) std::byte storage[kBlock * sizeof(T)];
+        std::unique_ptr<Storage> storage;
         Mask loaded = 0;  // bit k: slot k holds an element
-        T* At(size_t k) { return std::launder(reinterpret_cast<T*>(storage + k * sizeof(T))); }
+        T* At(size_t k) const { return std::launder(reinterpret_cast<T*>(storage->bytes + k * sizeof(T))); }
     };
 
     T* Find(size_t slot) const
     {
         const size_t b = slot / kBlock, k = slot % kBlock;
-        if (b >= blocks_.size() || !blocks_[b] || !(blocks_[b]->loaded & (Mask{1} << k)))
+        if (b >= blocks_.size() || !(blocks_[b].loaded & (Mask{1} << k)))
             return nullptr;
-        return blocks_[b]->At(k);
+        return blocks_[b].At(k);
     }
 
     // Builds the element of `slot`, which must be free; a failing constructor leaves it free.
@@ -110,15 +109,16 @@ private:
         const size_t b = slot / kBlock, k = slot % kBlock;
         if (b >= blocks_.size())
             blocks_.resize(b + 1);
-        if (!blocks_[b])
-            blocks_[b].reset(new Block);  // the slots stay untouched until loaded
-        T* element = new (blocks_[b]->storage + k * sizeof(T)) T(std::forward<Args>(args)...);
-        blocks_[b]->loaded |= Mask{1} << k;
+        Block& block = blocks_[b];
+        if (!block.storage)
+            block.storage.reset(new Storage);  // the slots stay untouched until loaded
+        T* element = new (block.storage->bytes + k * sizeof(T)) T(std::forward<Args>(args)...);
+        block.loaded |= Mask{1} << k;
         return element;
     }
 
     PointerHandlers handlers_;
-    std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<Block> blocks_;
     int16_t ubound_ = 0;
 };
 
