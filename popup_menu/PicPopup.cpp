@@ -17,6 +17,16 @@ using forms::StepOver;
 
 namespace {
 
+// Loads element n of a control array, unless it is there: the first row and the first separator
+// are the template's own elements, which AddItem keeps. Loading one of those again is the error
+// that AddItem steps over; telling it beforehand costs a look-up instead of an exception.
+template <class Array>
+void LoadUnlessThere(Array& array, int32_t n)
+{
+    if (!array.Exists(n))
+        array.Load(n);
+}
+
 }  // namespace
 
 // The caption between `before` and `after` spaces, built in one allocation.
@@ -170,7 +180,7 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
 }
 
 // Never fails towards its caller: each statement that fails is skipped.
-void PicPopupPrivate::AddRow(QString Caption, const picpopup::Picture& Icon, const QString& Key, bool padded)
+void PicPopupPrivate::AddRow(QString Caption, picpopup::Picture Icon, const QString& Key, bool padded)
 {
     const bool separator = Caption == QLatin1String("-");
     // A destroyed menu has no window to add to: every step on it would fail, and only the
@@ -183,8 +193,8 @@ void PicPopupPrivate::AddRow(QString Caption, const picpopup::Picture& Icon, con
     }
     if (separator) {
         const int32_t n = NbSeparator;
-        StepOver([&] { ui().LineDown.Load(n); });
-        StepOver([&] { ui().LineUP.Load(n); });
+        StepOver([&] { LoadUnlessThere(ui().LineDown, n); });
+        StepOver([&] { LoadUnlessThere(ui().LineUP, n); });
         StepOver([&] { ui().LineUP(n).setY1(static_cast<float>(layout::SeparatorTop(NextTop))); });
         StepOver([&] { ui().LineUP(n).setY2(static_cast<float>(layout::SeparatorTop(NextTop))); });
         StepOver([&] { ui().LineDown(n).setY1(layout::LightLineTop(ui().LineUP(n).Y1())); });
@@ -199,12 +209,12 @@ void PicPopupPrivate::AddRow(QString Caption, const picpopup::Picture& Icon, con
     }
 
     const int32_t n = NbItem;
-    StepOver([&] { ui().LBLmenu.Load(n); });
-    StepOver([&] { ui().IMenu.Load(n); });
-    StepOver([&] { ui().LBLtop.Load(n); });
+    StepOver([&] { LoadUnlessThere(ui().LBLmenu, n); });
+    StepOver([&] { LoadUnlessThere(ui().IMenu, n); });
+    StepOver([&] { LoadUnlessThere(ui().LBLtop, n); });
     StepOver([&] {
         if (padded)
-            SetRow(n, Icon, [&] { return std::move(Caption); });
+            SetRow(n, std::move(Icon), [&] { return std::move(Caption); });
         else
             SetItem(n, Caption, Icon, QString());
     });
@@ -275,17 +285,19 @@ void PicPopupPrivate::SetItem(int32_t index, const QString& Caption, const picpo
 }
 
 template <class Text>
-void PicPopupPrivate::SetRow(int32_t index, const picpopup::Picture& Icon, Text&& text)
+void PicPopupPrivate::SetRow(int32_t index, picpopup::Picture Icon, Text&& text)
 {
     Controls& c = ui();
     const bool icon = static_cast<bool>(Icon);
-    c.IMenu(index).setPicture(Icon);  // none clears the image
-    c.LBLmenu(index).setCaption(text());
-    c.LBLmenu(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
+    forms::Image& image = c.IMenu(index);
+    image.setPicture(std::move(Icon));  // none clears the image
+    forms::Label& caption = c.LBLmenu(index);
+    caption.setCaption(text());
+    caption.setLeft(static_cast<float>(layout::CaptionLeft(icon)));
     c.LBLtop(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
-    if (layout::Extent(c.LBLmenu(index).Width(), icon) > static_cast<double>(MaxWidth))
-        MaxWidth = forms::RoundToInt32(layout::Extent(c.LBLmenu(index).Width(), icon));
-    c.IMenu(index).ZOrder();
+    if (layout::Extent(caption.Width(), icon) > static_cast<double>(MaxWidth))
+        MaxWidth = forms::RoundToInt32(layout::Extent(caption.Width(), icon));
+    image.ZOrder();
 }
 
 void PicPopupPrivate::DestroyMenu()

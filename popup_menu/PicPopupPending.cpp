@@ -107,7 +107,7 @@ void PicPopupPrivate::AddPendingRows()
     for (PendingRow& row : rows) {
         q.LastMenu = row.lastMenu;
         q.NbSpaceAfterCaption = row.spaces;
-        AddRow(std::move(row.caption), row.icon, row.key, row.padded);
+        AddRow(std::move(row.caption), std::move(row.icon), row.key, row.padded);
     }
     q.NbSpaceAfterCaption = ownersSpaces;
     if (ownerSetLastMenu)

@@ -102,10 +102,10 @@ private:
 
     // AddItem's steps, on the loaded window. `padded`: Caption has the row's spaces around it
     // already (PaddedCaption), and the row's label takes it over as it is.
-    void AddRow(QString Caption, const picpopup::Picture& Icon, const QString& Key, bool padded = false);
+    void AddRow(QString Caption, picpopup::Picture Icon, const QString& Key, bool padded = false);
     // SetItem's steps, with the caption label's text made by text() once the picture is set.
     template <class Text>
-    void SetRow(int32_t index, const picpopup::Picture& Icon, Text&& text);
+    void SetRow(int32_t index, picpopup::Picture Icon, Text&& text);
     // A row's caption label text: the caption between the layout's spaces; fails as SetItem
     // does for a count of spaces after it that is negative or absurd.
     static QString PaddedCaption(bool icon, const QString& caption, int32_t after);
