@@ -73,6 +73,32 @@ int FontData::TextWidth(const QString& text) const
     return qRound(width);
 }
 
+// What TextWidth adds up over the padded caption, in the same order, so the same sum.
+int FontData::PaddedCaptionPixels(const QString& caption, int32_t before, int32_t after) const
+{
+    const qreal space = TableAdvance(u' ');
+    qreal width = 0;
+    for (int32_t i = 0; i < before; ++i)
+        width += space;
+    for (const QChar ch : caption) {
+        const char16_t u = ch.unicode();
+        qreal advance = u < advances_.size() ? advances_[u] : 0;
+        if (advance <= 0) {
+            advance = TableAdvance(u);
+            if (advance < 0) {
+                // The text engine decides for the whole text, spaces and all.
+                QString text(before + caption.size() + after, QLatin1Char(' '));
+                std::copy(caption.begin(), caption.end(), text.begin() + before);
+                return metrics_.horizontalAdvance(text);
+            }
+        }
+        width += advance;
+    }
+    for (int32_t i = 0; i < after; ++i)
+        width += space;
+    return qRound(width);
+}
+
 qsizetype FontData::VisiblePrefix(const QString& text, int pixels) const
 {
     const qsizetype n = text.size();
@@ -108,7 +134,7 @@ int FontData::LineHeight() const
 }
 
 // One line of the caption.
-QSize FontData::FitPixels(const QString&, int captionPixels) const
+QSize FontData::FitPixels(bool, int captionPixels) const
 {
     return QSize(captionPixels, LineHeight());
 }

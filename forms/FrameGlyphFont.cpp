@@ -34,9 +34,14 @@ int FrameGlyphFont::CaptionPixels(const QString&) const
     return cell_;
 }
 
-QSize FrameGlyphFont::FitPixels(const QString& caption, int) const
+int FrameGlyphFont::PaddedCaptionPixels(const QString&, int32_t, int32_t) const
 {
-    const int cell = caption.isEmpty() ? 0 : cell_;
+    return cell_;
+}
+
+QSize FrameGlyphFont::FitPixels(bool emptyCaption, int) const
+{
+    const int cell = emptyCaption ? 0 : cell_;
     return QSize(cell, cell);
 }
 

@@ -14,7 +14,8 @@ public:
 
 private:
     int CaptionPixels(const QString& caption) const override;
-    QSize FitPixels(const QString& caption, int captionPixels) const override;
+    int PaddedCaptionPixels(const QString& caption, int32_t before, int32_t after) const override;
+    QSize FitPixels(bool emptyCaption, int captionPixels) const override;
     void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
                      int captionPixels, const QColor& fore) const override;
 

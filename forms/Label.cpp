@@ -4,6 +4,8 @@
 #include <picpopup/forms/Label.h>
 #include <picpopup/forms/Screen.h>
 
+#include <algorithm>
+
 namespace picpopup::forms {
 
 Label::Label(DisplayList& list, int16_t index, Font font) : BoxControl(list, index), font_(std::move(font))
@@ -13,7 +15,7 @@ Label::Label(DisplayList& list, int16_t index, Font font) : BoxControl(list, ind
 
 Label::Label(const Label& model, int16_t index)
     : BoxControl(model, index), caption_(model.caption_), tag_(model.tag_), font_(model.font_),
-      textPixels_(model.textPixels_),
+      textPixels_(model.textPixels_), padBefore_(model.padBefore_), padAfter_(model.padAfter_),
       backColor_(model.backColor_), foreColor_(model.foreColor_), backStyle_(model.backStyle_),
       autoSize_(model.autoSize_)
 {
@@ -22,18 +24,54 @@ Label::Label(const Label& model, int16_t index)
 
 void Label::setCaption(const QString& caption)
 {
-    if (caption == caption_)
+    if (SameCaption(caption, 0, 0))
         return;
     caption_ = caption;
+    padBefore_ = padAfter_ = 0;
     CaptionChanged();
 }
 
 void Label::setCaption(QString&& caption)
 {
-    if (caption == caption_)
+    if (SameCaption(caption, 0, 0))
         return;
     caption_ = std::move(caption);
+    padBefore_ = padAfter_ = 0;
     CaptionChanged();
+}
+
+void Label::setCaption(QString text, int32_t before, int32_t after)
+{
+    if (before < 0 || after < 0 || SameCaption(text, before, after))
+        return;
+    caption_ = std::move(text);
+    padBefore_ = before;
+    padAfter_ = after;
+    CaptionChanged();
+}
+
+bool Label::SameCaption(const QString& text, int32_t before, int32_t after) const
+{
+    const qsizetype length = padBefore_ + caption_.size() + padAfter_;
+    if (length != before + text.size() + after)
+        return false;
+    if (padBefore_ == 0 && padAfter_ == 0 && before == 0 && after == 0)
+        return text == caption_;
+    const auto at = [](const QString& s, qsizetype lead, qsizetype i) {
+        return i < lead || i >= lead + s.size() ? QChar(u' ') : s[i - lead];
+    };
+    for (qsizetype i = 0; i < length; ++i)
+        if (at(caption_, padBefore_, i) != at(text, before, i))
+            return false;
+    return true;
+}
+
+void Label::WritePaddingNow() const
+{
+    QString text(padBefore_ + caption_.size() + padAfter_, QLatin1Char(' '));
+    std::copy(caption_.begin(), caption_.end(), text.begin() + padBefore_);
+    caption_ = std::move(text);
+    padBefore_ = padAfter_ = 0;
 }
 
 void Label::CaptionChanged()
@@ -46,7 +84,8 @@ void Label::CaptionChanged()
 
 void Label::Measure()
 {
-    textPixels_ = font_->CaptionPixels(caption_);
+    textPixels_ = padBefore_ == 0 && padAfter_ == 0 ? font_->CaptionPixels(caption_)
+                                                    : font_->PaddedCaptionPixels(caption_, padBefore_, padAfter_);
 }
 
 void Label::ChangeAutoSize(bool on)
@@ -58,7 +97,8 @@ void Label::ChangeAutoSize(bool on)
 
 void Label::Fit()
 {
-    const QSize size = font_->FitPixels(caption_, textPixels_);
+    const bool empty = caption_.isEmpty() && padBefore_ == 0 && padAfter_ == 0;
+    const QSize size = font_->FitPixels(empty, textPixels_);
     Resize(PixelsToTwipsX(size.width()), PixelsToTwipsY(size.height()));
 }
 
@@ -106,6 +146,7 @@ void Label::Paint(QPainter& painter, const DeviceGrid& grid) const
     const QRect device = grid.Device(r);
     if (backStyle_ == Opaque)
         grid.Fill(painter, device, ResolveColor(backColor_));
+    WritePadding();
     if (caption_.isEmpty())
         return;
     font_->DrawCaption(painter, grid, r, caption_, textPixels_, ResolveColor(foreColor_));

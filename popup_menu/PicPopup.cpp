@@ -27,20 +27,11 @@ void LoadUnlessThere(Array& array, int32_t n)
         array.Load(n);
 }
 
-}  // namespace
+// Spaces a row's label keeps as a count until its caption is read or painted (the usual
+// handful): a row that never shows costs no padded string.
+constexpr int32_t kSpacesKept = 64;
 
-// The caption between `before` and `after` spaces, built in one allocation.
-QString PicPopupPrivate::PaddedCaption(bool icon, const QString& caption, int32_t after)
-{
-    if (after < 0)
-        forms::Raise(picpopup::ErrInvalidCall);
-    if (after > layout::kMaxPadding)
-        forms::Raise(picpopup::ErrOutOfMemory);
-    const int32_t before = layout::LeadingSpaces(icon);
-    QString text(before + caption.size() + after, QLatin1Char(' '));
-    std::copy(caption.begin(), caption.end(), text.begin() + before);
-    return text;
-}
+}  // namespace
 
 PicPopupPrivate::PicPopupPrivate(PicPopup& owner)
     : q(owner), MaxWidth(layout::kFrame), NextTop(0), NbItem(0), NbSeparator(0)
@@ -180,7 +171,7 @@ void PicPopupPrivate::AddItem(const QString& Caption, const picpopup::Picture& I
 }
 
 // Never fails towards its caller: each statement that fails is skipped.
-void PicPopupPrivate::AddRow(QString Caption, picpopup::Picture Icon, const QString& Key, bool padded)
+void PicPopupPrivate::AddRow(QString Caption, picpopup::Picture Icon, const QString& Key)
 {
     const bool separator = Caption == QLatin1String("-");
     // A destroyed menu has no window to add to: every step on it would fail, and only the
@@ -212,12 +203,7 @@ void PicPopupPrivate::AddRow(QString Caption, picpopup::Picture Icon, const QStr
     StepOver([&] { LoadUnlessThere(ui().LBLmenu, n); });
     StepOver([&] { LoadUnlessThere(ui().IMenu, n); });
     StepOver([&] { LoadUnlessThere(ui().LBLtop, n); });
-    StepOver([&] {
-        if (padded)
-            SetRow(n, std::move(Icon), [&] { return std::move(Caption); });
-        else
-            SetItem(n, Caption, Icon, QString());
-    });
+    StepOver([&] { SetRow(n, std::move(Icon), std::move(Caption)); });
     StepOver([&] { ui().LBLmenu(n).setTag(Key); });
     StepOver([&] { ui().LBLmenu(n).setTop(static_cast<float>(layout::CaptionTop(NextTop))); });
     StepOver([&] { ui().LBLmenu(n).setVisible(true); });
@@ -281,18 +267,32 @@ void PicPopupPrivate::RestoreRowColours(int32_t row)
 void PicPopupPrivate::SetItem(int32_t index, const QString& Caption, const picpopup::Picture& Icon, const QString& Key)
 {
     (void)Key;  // a row's key is set only by AddItem
-    SetRow(index, Icon, [&] { return PaddedCaption(static_cast<bool>(Icon), Caption, q.NbSpaceAfterCaption); });
+    SetRow(index, Icon, Caption);
 }
 
-template <class Text>
-void PicPopupPrivate::SetRow(int32_t index, picpopup::Picture Icon, Text&& text)
+void PicPopupPrivate::SetRow(int32_t index, picpopup::Picture Icon, QString Caption)
 {
     Controls& c = ui();
     const bool icon = static_cast<bool>(Icon);
     forms::Image& image = c.IMenu(index);
     image.setPicture(std::move(Icon));  // none clears the image
     forms::Label& caption = c.LBLmenu(index);
-    caption.setCaption(text());
+    // The caption between the layout's spaces: a negative count after it is an invalid argument;
+    // an absurd one runs out of string space instead of exhausting memory.
+    const int32_t after = q.NbSpaceAfterCaption;
+    if (after < 0)
+        forms::Raise(picpopup::ErrInvalidCall);
+    if (after > layout::kMaxPadding)
+        forms::Raise(picpopup::ErrOutOfMemory);
+    const int32_t before = layout::LeadingSpaces(icon);
+    if (after <= kSpacesKept) {
+        caption.setCaption(std::move(Caption), before, after);
+    } else {
+        // Written out at once, in one allocation, which fails here if it must.
+        QString text(before + Caption.size() + after, QLatin1Char(' '));
+        std::copy(Caption.begin(), Caption.end(), text.begin() + before);
+        caption.setCaption(std::move(text));
+    }
     caption.setLeft(static_cast<float>(layout::CaptionLeft(icon)));
     c.LBLtop(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));
     if (layout::Extent(caption.Width(), icon) > static_cast<double>(MaxWidth))

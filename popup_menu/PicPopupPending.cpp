@@ -8,7 +8,6 @@
 // of the menu is called, so that what an owner can see is the same either way: LastMenu is set
 // at once as the row's AddItem sets it, and each row is added with the variables AddItem saw.
 #include "PicPopup_p.h"
-#include "RowLayout_p.h"
 
 #include <picpopup/forms/Dispatch.h>
 #include <picpopup/forms/ShownWindows.h>
@@ -19,7 +18,6 @@
 #include <QTimer>
 
 #include <limits>
-#include <new>
 #include <utility>
 
 namespace picpopup {
@@ -50,18 +48,7 @@ bool PicPopupPrivate::DeferRow(const QString& Caption, const picpopup::Picture& 
     }
     if (!separator && pendingNextRow_ > kLastRowIndex)
         return false;
-    const int32_t spaces = q.NbSpaceAfterCaption;
-    bool padded = false;
-    QString text;
-    if (!separator && layout::PaddingFits(spaces)) {
-        try {
-            text = PaddedCaption(static_cast<bool>(Icon), Caption, spaces);
-            padded = true;
-        } catch (const std::bad_alloc&) {
-            // Padded when the row is added, as AddItem on a loaded window pads it.
-        }
-    }
-    pendingRows_.push_back({padded ? std::move(text) : Caption, Icon, Key, q.LastMenu, spaces, padded});
+    pendingRows_.push_back({Caption, Icon, Key, q.LastMenu, q.NbSpaceAfterCaption});
     if (!separator) {
         pendingUBound_ = std::max(pendingUBound_, pendingNextRow_);
         ++pendingNextRow_;
@@ -107,7 +94,7 @@ void PicPopupPrivate::AddPendingRows()
     for (PendingRow& row : rows) {
         q.LastMenu = row.lastMenu;
         q.NbSpaceAfterCaption = row.spaces;
-        AddRow(std::move(row.caption), std::move(row.icon), row.key, row.padded);
+        AddRow(std::move(row.caption), std::move(row.icon), row.key);
     }
     q.NbSpaceAfterCaption = ownersSpaces;
     if (ownerSetLastMenu)

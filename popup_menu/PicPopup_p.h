@@ -100,24 +100,16 @@ private:
     // Every use of a control goes through here, so the first one loads the window.
     Controls& ui();
 
-    // AddItem's steps, on the loaded window. `padded`: Caption has the row's spaces around it
-    // already (PaddedCaption), and the row's label takes it over as it is.
-    void AddRow(QString Caption, picpopup::Picture Icon, const QString& Key, bool padded = false);
-    // SetItem's steps, with the caption label's text made by text() once the picture is set.
-    template <class Text>
-    void SetRow(int32_t index, picpopup::Picture Icon, Text&& text);
-    // A row's caption label text: the caption between the layout's spaces; fails as SetItem
-    // does for a count of spaces after it that is negative or absurd.
-    static QString PaddedCaption(bool icon, const QString& caption, int32_t after);
+    // AddItem's steps, on the loaded window.
+    void AddRow(QString Caption, picpopup::Picture Icon, const QString& Key);
+    // SetItem's steps; the row's label and image take the caption and the picture over.
+    void SetRow(int32_t index, picpopup::Picture Icon, QString Caption);
     struct PendingRow {
-        // A row's caption is padded when the row is kept, where the count of spaces allows it:
-        // the owner's string is let go at once, and the label takes this one over later.
         QString caption;
         picpopup::Picture icon;
         QString key;
         int32_t lastMenu;  // the owner's variables when AddItem was called
         int32_t spaces;
-        bool padded;
     };
     std::vector<PendingRow> pendingRows_;
     int32_t pendingNextRow_ = 0;       // the index the next pending row will have

@@ -56,10 +56,8 @@ inline double Extent(float captionWidth, bool icon)
     return static_cast<double>(captionWidth) + (icon ? kIconColumn : 0);
 }
 inline int32_t LeadingSpaces(bool icon) { return icon ? kPadWithIcon : kPadWithoutIcon; }
-// Spaces after a caption: fewer than none are an invalid argument; more than this run out of
-// string space instead of exhausting memory.
+// Spaces after a caption: more than this run out of string space instead of exhausting memory.
 inline constexpr int32_t kMaxPadding = 1 << 20;
-inline bool PaddingFits(int32_t after) { return after >= 0 && after <= kMaxPadding; }
 
 // The window around the content.
 inline int32_t WindowWidth(int32_t maxWidth) { return forms::Add32(maxWidth, kFrame); }

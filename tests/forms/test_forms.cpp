@@ -96,6 +96,8 @@ private slots:
     void plainColoursAreRgb();
     void autoSizeFollowsCaption();
     void measuredWidthIsTheLaidOutWidth();
+    void paddedCaptionIsTheWrittenOutText_data();
+    void paddedCaptionIsTheWrittenOutText();
     void hitTestFrontToBackVisibleOnly();
     void pixelRectFollowsGeometry();
     void frameGlyphsDrawEdges();
@@ -320,6 +322,44 @@ void TestForms::measuredWidthIsTheLaidOutWidth()
         const QString t = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
         QVERIFY2(font->TextWidth(t) == font->Metrics().horizontalAdvance(t), qPrintable(QString::number(c, 16)));
     }
+}
+
+// A caption given with counts of spaces around it reads, measures and copies as the text with
+// those spaces written out, the text engine's cases (a combining mark) included.
+void TestForms::paddedCaptionIsTheWrittenOutText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addRow("row with an icon") << QStringLiteral("Item 5") << 1 << 5;
+    QTest::addRow("row without an icon") << QStringLiteral("Save as ...") << 7 << 0;
+    QTest::addRow("empty text") << QString() << 1 << 5;
+    QTest::addRow("combining mark") << QStringLiteral("Cafe\u0301 e\u0300") << 1 << 3;
+    QTest::addRow("no spaces") << QStringLiteral("x") << 0 << 0;
+}
+
+void TestForms::paddedCaptionIsTheWrittenOutText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const QString whole = QString(before, QLatin1Char(' ')) + text + QString(after, QLatin1Char(' '));
+    Probe f;
+    auto& a = f.ui().Labels;
+    a(0).setAutoSize(true);
+    a.Load(1);
+    a.Load(2);
+    a(1).setCaption(text, before, after);
+    a(2).setCaption(whole);
+    QCOMPARE(a(1).Width(), a(2).Width());
+    QCOMPARE(a(1).Width(), forms::PixelsToTwipsX(a(1).GetFont()->Metrics().horizontalAdvance(whole)));
+    QCOMPARE(a(1).Caption(), whole);
+    // Element 0 is the model a new element copies, spaces kept as counts and all.
+    a(0).setCaption(text, before, after);
+    a.Load(3);
+    QCOMPARE(a(3).Width(), a(2).Width());
+    QCOMPARE(a(3).Caption(), whole);
+    QCOMPARE(a(0).Caption(), whole);
 }
 
 void TestForms::hitTestFrontToBackVisibleOnly()

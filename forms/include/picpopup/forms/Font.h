@@ -50,7 +50,9 @@ private:
     // the label's rectangle (logical pixels) on device pixels, cut at the label's edge.
     friend class Label;
     virtual int CaptionPixels(const QString& caption) const { return TextWidth(caption); }
-    virtual QSize FitPixels(const QString& caption, int captionPixels) const;
+    // CaptionPixels of the caption between `before` and `after` spaces, without writing them out.
+    virtual int PaddedCaptionPixels(const QString& caption, int32_t before, int32_t after) const;
+    virtual QSize FitPixels(bool emptyCaption, int captionPixels) const;
     virtual void DrawCaption(QPainter& painter, const DeviceGrid& grid, const QRect& label, const QString& caption,
                              int captionPixels, const QColor& fore) const;
 

@@ -16,9 +16,17 @@ public:
     Label(DisplayList& list, int16_t index, Font font);
     Label(const Label& model, int16_t index);
 
-    const QString& Caption() const { return caption_; }
+    const QString& Caption() const
+    {
+        WritePadding();
+        return caption_;
+    }
     void setCaption(const QString& caption);
     void setCaption(QString&& caption);
+    // The caption `text` between `before` and `after` spaces, as setCaption of that whole text
+    // would set it. A label keeps the spaces as counts until its caption is read or painted, so
+    // that the rows of a long menu that never show cost no string of their own.
+    void setCaption(QString text, int32_t before, int32_t after);
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool on)
     {
@@ -43,13 +51,24 @@ public:
 private:
     void ChangeAutoSize(bool on);
     void CaptionChanged();
+    // Whether the caption, spaces included, is `before` spaces, `text` and `after` spaces.
+    bool SameCaption(const QString& text, int32_t before, int32_t after) const;
+    // Writes the spaces kept as counts into the caption.
+    void WritePadding() const
+    {
+        if (padBefore_ != 0 || padAfter_ != 0)
+            WritePaddingNow();
+    }
+    void WritePaddingNow() const;
     void Measure();
     void Fit();
 
-    QString caption_;
+    mutable QString caption_;  // without the spaces padBefore_ and padAfter_ count
     QString tag_;
     Font font_;
     int textPixels_ = 0;  // advance of the caption, measured once per caption
+    mutable int32_t padBefore_ = 0;
+    mutable int32_t padAfter_ = 0;
     ColorValue backColor_ = sys::ButtonFace;
     ColorValue foreColor_ = sys::ButtonText;
     int16_t backStyle_ = Opaque;
