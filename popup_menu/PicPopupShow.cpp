@@ -106,8 +106,28 @@ void PicPopupPrivate::SizeRows(bool fixed)
 void PicPopupPrivate::SizeEveryRow(Controls& c, bool fixed, int32_t width)
 {
     const forms::RepaintOnce once(c.LBLmenu(0));
-    for (int32_t i = c.LBLmenu.LBound(); i <= c.LBLmenu.UBound(); ++i)
-        SizeRow(c, i, fixed, width);
+    const int32_t first = c.LBLmenu.LBound(), last = c.LBLmenu.UBound();
+    // The captions in one pass and the strips in another: each array's elements lie side by
+    // side, and going back and forth between the two arrays' memory, row by row, made the first
+    // show of 32767 rows twice as slow. Only where every row has both labels (a row whose load
+    // failed may lack one), so that a missing label stops the sizing where it always did.
+    const bool whole = first == 0 && c.LBLmenu.Count() == last + 1 && c.LBLtop.UBound() == last &&
+                       c.LBLtop.Count() == last + 1;
+    if (!whole) {
+        for (int32_t i = first; i <= last; ++i)
+            SizeRow(c, i, fixed, width);
+        return;
+    }
+    const auto w = static_cast<float>(width);  // what each caption's Width() reads once sized
+    for (int32_t i = first; i <= last; ++i) {
+        forms::Label& caption = c.LBLmenu(i);
+        if (fixed)
+            caption.setAutoSize(false);
+        caption.setWidth(w);
+        caption.setHeight(layout::kCaptionHeight);
+    }
+    for (int32_t i = first; i <= last; ++i)
+        c.LBLtop(i).setWidth(w);
 }
 
 void PicPopupPrivate::SizeRow(Controls& c, int32_t i, bool fixed, int32_t width)

@@ -72,6 +72,8 @@ public:
 
     int16_t LBound() const { return 0; }
     int16_t UBound() const { return ubound_; }
+    // How many elements exist: UBound() + 1 when none is missing.
+    int32_t Count() const { return count_; }
 
     // Handlers of every element, present and future.
     PointerHandlers& Handlers() { return handlers_; }
@@ -114,12 +116,14 @@ private:
             block.storage.reset(new Storage);  // the slots stay untouched until loaded
         T* element = new (block.storage->bytes + k * sizeof(T)) T(std::forward<Args>(args)...);
         block.loaded |= Mask{1} << k;
+        ++count_;
         return element;
     }
 
     PointerHandlers handlers_;
     std::vector<Block> blocks_;
     int16_t ubound_ = 0;
+    int32_t count_ = 0;
 };
 
 }  // namespace picpopup::forms
