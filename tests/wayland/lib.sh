@@ -31,8 +31,11 @@ _wt_now_us() { local t=${EPOCHREALTIME}; echo "${t//[^0-9]/}"; }
 _wt_dump() {
   [[ -n $WT_DIR ]] || return 0
   if [[ -s $WT_DIR/demo.log ]]; then
-    echo "--- output of the program:" >&2
-    tail -n 200 "$WT_DIR/demo.log" >&2
+    echo "--- output of the program (a line repeated at once shown once, with its count):" >&2
+    # A wait that taps a key for its deadline repeats one line hundreds of times.
+    awk 'function out() { if (n) print prev (n > 1 ? "   [x" n "]" : "") }
+         $0 == prev { n++; next } { out(); prev = $0; n = 1 } END { out() }' "$WT_DIR/demo.log" |
+      tail -n 200 >&2
   fi
   if [[ -n ${WLSESSION_DIR:-} && -s $WLSESSION_DIR/compositor.log ]]; then
     echo "--- compositor log:" >&2
