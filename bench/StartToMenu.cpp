@@ -134,14 +134,10 @@ public:
     // screen there, and those reports would count for the next menu).
     Sample Once(const std::string& exe, const char* name)
     {
+        const std::string what = std::string(name) + " program";
         unsigned long host = 0, menu = 0;
-        const Sample s = Run(exe, std::string(name) + " program", &host, &menu);
-        const auto deadline = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
-        while (!pointer_.WindowRect(host).isEmpty() || !pointer_.WindowRect(menu).isEmpty()) {
-            if (Clock::now() > deadline)
-                StartFail(std::string(name) + " program: its windows stayed on the screen after it ended");
-            usleep(1000);
-        }
+        const Sample s = Run(exe, what, &host, &menu);
+        WaitGone(what, host, menu);
         return s;
     }
 
@@ -150,45 +146,33 @@ public:
     double ShownOnly(const std::string& exe, const char* name)
     {
         const std::string what = std::string(name) + " program";
-        pointer_.MoveTo(pointer_.ScreenRect().right() - 2, pointer_.ScreenRect().bottom() - 2);
-        pointer_.Sync();
-        double shown = 0;
+        AwayFromWindows();
         unsigned long host = 0;
+        double shown = 0;
         {
             Child child(exe, verbose_);
             const auto deadline = child.Started() + std::chrono::duration<double>(kWaitSeconds);
-            std::string line;
-            while (line.empty()) {
-                if (!child.Poll(5, "SHOWN ", &line))
-                    StartFail(what + " ended before its window was shown");
-                if (line.empty() && Clock::now() > deadline)
-                    StartFail(what + ": its window was not shown within the deadline");
-            }
-            long long shownNs = 0;
-            std::sscanf(line.c_str(), "SHOWN %lld %lu", &shownNs, &host);
-            shown = Ms(child.Started(), FromNs(shownNs));
+            shown = Ms(child.Started(), FromNs(WaitShown(child, what, deadline, &host)));
             if (verbose_)
                 std::fprintf(stderr, "  %s: window painted at %.2f ms\n", what.c_str(), shown);
         }
-        const auto deadline = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
-        while (!pointer_.WindowRect(host).isEmpty()) {
-            if (Clock::now() > deadline)
-                StartFail(what + ": its window stayed on the screen after it ended");
-            usleep(1000);
-        }
+        WaitGone(what, host, 0);
         return shown;
     }
 
 private:
-    Sample Run(const std::string& exe, const std::string& what, unsigned long* hostOut, unsigned long* menuOut)
+    // Out of the way of the window to come, so that it opens under no pointer.
+    void AwayFromWindows()
     {
-        // Out of the way of the window to come, so that it opens under no pointer.
         pointer_.MoveTo(pointer_.ScreenRect().right() - 2, pointer_.ScreenRect().bottom() - 2);
         pointer_.Sync();
-        Child child(exe, verbose_);
-        const auto deadline = child.Started() + std::chrono::duration<double>(kWaitSeconds);
+    }
+
+    // Waits for the program's SHOWN line; returns its stamp and sets its window.
+    template <class Deadline>
+    static long long WaitShown(Child& child, const std::string& what, Deadline deadline, unsigned long* host)
+    {
         std::string line;
-        // 1. its window has painted
         while (line.empty()) {
             if (!child.Poll(5, "SHOWN ", &line))
                 StartFail(what + " ended before its window was shown");
@@ -196,8 +180,29 @@ private:
                 StartFail(what + ": its window was not shown within the deadline");
         }
         long long shownNs = 0;
+        std::sscanf(line.c_str(), "SHOWN %lld %lu", &shownNs, host);
+        return shownNs;
+    }
+
+    // Until the ended program's windows (0: none) have left the screen.
+    void WaitGone(const std::string& what, unsigned long host, unsigned long menu)
+    {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (!pointer_.WindowRect(host).isEmpty() || (menu != 0 && !pointer_.WindowRect(menu).isEmpty())) {
+            if (Clock::now() > deadline)
+                StartFail(what + ": its windows stayed on the screen after it ended");
+            usleep(1000);
+        }
+    }
+
+    Sample Run(const std::string& exe, const std::string& what, unsigned long* hostOut, unsigned long* menuOut)
+    {
+        AwayFromWindows();
+        Child child(exe, verbose_);
+        const auto deadline = child.Started() + std::chrono::duration<double>(kWaitSeconds);
+        // 1. its window has painted
         unsigned long& host = *hostOut;
-        std::sscanf(line.c_str(), "SHOWN %lld %lu", &shownNs, &host);
+        const long long shownNs = WaitShown(child, what, deadline, &host);
         // 2. the press, 30 px into the window, once the server has the window under the pointer
         const QRect r = pointer_.WindowRect(host);
         if (r.isEmpty())
@@ -213,7 +218,7 @@ private:
         const Clock::time_point pressed = Clock::now();
         pointer_.Button(3, true);
         // 3. the menu began to paint, and its rectangle was wholly drawn since
-        line.clear();
+        std::string line;
         long long menuNs = 0;
         unsigned long& menu = *menuOut;
         size_t heap = 0;

@@ -53,24 +53,33 @@ qreal FontData::TableAdvance(char16_t u) const
     return advance;
 }
 
-int FontData::TextWidth(const QString& text) const
+QString Padded(int32_t before, const QString& text, int32_t after)
 {
-    qreal width = 0;
+    QString padded(before + text.size() + after, QLatin1Char(' '));
+    std::copy(text.begin(), text.end(), padded.begin() + before);
+    return padded;
+}
+
+bool FontData::AddTableAdvances(const QString& text, qreal& width) const
+{
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         // Only characters the table covers are ever stored in it: a stored advance needs no
         // other check.
         qreal advance = u < advances_.size() ? advances_[u] : 0;
-        if (advance <= 0) {
-            // A character the table does not cover: the text engine decides, for the whole
-            // text, since it may shape, reorder or cut it as a whole.
-            advance = TableAdvance(u);
-            if (advance < 0)
-                return metrics_.horizontalAdvance(text);
-        }
+        if (advance <= 0 && (advance = TableAdvance(u)) < 0)
+            return false;
         width += advance;
     }
-    return qRound(width);
+    return true;
+}
+
+int FontData::TextWidth(const QString& text) const
+{
+    // A character the table does not cover: the text engine decides, for the whole text, since
+    // it may shape, reorder or cut it as a whole.
+    qreal width = 0;
+    return AddTableAdvances(text, width) ? qRound(width) : metrics_.horizontalAdvance(text);
 }
 
 // What TextWidth adds up over the padded caption, in the same order, so the same sum.
@@ -80,20 +89,8 @@ int FontData::PaddedCaptionPixels(const QString& caption, int32_t before, int32_
     qreal width = 0;
     for (int32_t i = 0; i < before; ++i)
         width += space;
-    for (const QChar ch : caption) {
-        const char16_t u = ch.unicode();
-        qreal advance = u < advances_.size() ? advances_[u] : 0;
-        if (advance <= 0) {
-            advance = TableAdvance(u);
-            if (advance < 0) {
-                // The text engine decides for the whole text, spaces and all.
-                QString text(before + caption.size() + after, QLatin1Char(' '));
-                std::copy(caption.begin(), caption.end(), text.begin() + before);
-                return metrics_.horizontalAdvance(text);
-            }
-        }
-        width += advance;
-    }
+    if (!AddTableAdvances(caption, width))
+        return metrics_.horizontalAdvance(Padded(before, caption, after));
     for (int32_t i = 0; i < after; ++i)
         width += space;
     return qRound(width);

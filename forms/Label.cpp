@@ -4,8 +4,6 @@
 #include <picpopup/forms/Label.h>
 #include <picpopup/forms/Screen.h>
 
-#include <algorithm>
-
 namespace picpopup::forms {
 
 Label::Label(DisplayList& list, int16_t index, Font font) : BoxControl(list, index), font_(std::move(font))
@@ -68,9 +66,7 @@ bool Label::SameCaption(const QString& text, int32_t before, int32_t after) cons
 
 void Label::WritePaddingNow() const
 {
-    QString text(padBefore_ + caption_.size() + padAfter_, QLatin1Char(' '));
-    std::copy(caption_.begin(), caption_.end(), text.begin() + padBefore_);
-    caption_ = std::move(text);
+    caption_ = Padded(padBefore_, caption_, padAfter_);
     padBefore_ = padAfter_ = 0;
 }
 

@@ -41,8 +41,8 @@ protected:
     {
         // The expose paints the window while it is handled, after this filter: the next turn of
         // the loop comes after that paint, and one more after what the paint posted, such as the
-        // program's own answer to its window being up.
-        // A window hidden before it was exposed waits for nothing any more.
+        // program's own answer to its window being up. A window hidden before it was exposed
+        // waits for nothing any more.
         if ((e->type() == QEvent::Expose || e->type() == QEvent::Hide) && !settling_) {
             settling_ = true;
             QTimer::singleShot(0, this, [this] {

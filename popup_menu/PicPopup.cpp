@@ -8,8 +8,6 @@
 #include <picpopup/forms/SharedPicture.h>
 #include <picpopup/forms/StepOver.h>
 
-#include <algorithm>
-
 namespace picpopup {
 
 using forms::Add32;
@@ -289,9 +287,7 @@ void PicPopupPrivate::SetRow(int32_t index, picpopup::Picture Icon, QString Capt
         caption.setCaption(std::move(Caption), before, after);
     } else {
         // Written out at once, in one allocation, which fails here if it must.
-        QString text(before + Caption.size() + after, QLatin1Char(' '));
-        std::copy(Caption.begin(), Caption.end(), text.begin() + before);
-        caption.setCaption(std::move(text));
+        caption.setCaption(forms::Padded(before, Caption, after));
     }
     caption.setLeft(static_cast<float>(layout::CaptionLeft(icon)));
     c.LBLtop(index).setLeft(static_cast<float>(layout::CaptionLeft(icon)));

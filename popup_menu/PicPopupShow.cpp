@@ -119,13 +119,8 @@ void PicPopupPrivate::SizeEveryRow(Controls& c, bool fixed, int32_t width)
         return;
     }
     const auto w = static_cast<float>(width);  // what each caption's Width() reads once sized
-    for (int32_t i = first; i <= last; ++i) {
-        forms::Label& caption = c.LBLmenu(i);
-        if (fixed)
-            caption.setAutoSize(false);
-        caption.setWidth(w);
-        caption.setHeight(layout::kCaptionHeight);
-    }
+    for (int32_t i = first; i <= last; ++i)
+        SizeCaption(c.LBLmenu(i), fixed, w);
     for (int32_t i = first; i <= last; ++i)
         c.LBLtop(i).setWidth(w);
 }
@@ -133,11 +128,16 @@ void PicPopupPrivate::SizeEveryRow(Controls& c, bool fixed, int32_t width)
 void PicPopupPrivate::SizeRow(Controls& c, int32_t i, bool fixed, int32_t width)
 {
     forms::Label& caption = c.LBLmenu(i);
+    SizeCaption(caption, fixed, static_cast<float>(width));
+    c.LBLtop(i).setWidth(caption.Width());
+}
+
+void PicPopupPrivate::SizeCaption(forms::Label& caption, bool fixed, float width)
+{
     if (fixed)
         caption.setAutoSize(false);
-    caption.setWidth(static_cast<float>(width));
+    caption.setWidth(width);
     caption.setHeight(layout::kCaptionHeight);
-    c.LBLtop(i).setWidth(caption.Width());
 }
 
 // While the program is idle: the rows sized as ShowMenu sizes them, and the window readied at the

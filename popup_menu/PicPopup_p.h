@@ -142,6 +142,7 @@ private:
     void SizeRows(bool fixed);
     void SizeRow(Controls& c, int32_t i, bool fixed, int32_t width);
     void SizeEveryRow(Controls& c, bool fixed, int32_t width);
+    static void SizeCaption(forms::Label& caption, bool fixed, float width);
     // A shown menu that widens gives its rows the new width here, once, before anything can see
     // them: before a paint, a hit test or a reader's question, in the next method of the menu
     // (but AddItem, and DestroyMenu, with which they go) and at the latest when the program is

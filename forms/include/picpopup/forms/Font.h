@@ -58,6 +58,9 @@ private:
 
     // The advance of a character the table covers, or -1 if the text engine must decide.
     qreal TableAdvance(char16_t u) const;
+    // Adds the text's advances to `width`, character by character; false, with `width` part
+    // added, at the first character the table does not cover.
+    bool AddTableAdvances(const QString& text, qreal& width) const;
     // The font's line height in pixels, asked of the text engine once: every row a menu adds
     // fits a caption to it.
     int LineHeight() const;
@@ -75,6 +78,9 @@ private:
 };
 
 using Font = std::shared_ptr<const FontData>;
+
+// `text` between `before` and `after` spaces, in one allocation.
+QString Padded(int32_t before, const QString& text, int32_t after);
 
 // A font by name, size in points, weight (400 normal, 700 bold) and character set.
 Font MakeFont(const QString& name, double points, int weight = 400, int charset = 0);
