@@ -41,12 +41,13 @@ if [[ $status -ne 0 ]]; then
   tail -n 60 "$log"
   artifact=$(find "$dir/artifacts" -type f -newer "$stamp" ! -name '.*' | head -n 1)
   replay=$dir/last-replay.log
-  if [[ -n $artifact ]]; then
+  if [[ -n $artifact ]] && ! grep -q 'ERROR: LeakSanitizer' "$log"; then
     # The input again, alone, with every frame of every stack in its report.
     ASAN_OPTIONS=$asan_report "$dir/picpopup-fuzz" "${fuzz_args[@]}" "$artifact" >"$replay" 2>&1 || true
   else
-    # No input was written (a leak found when the run ended): run the run's inputs again, each
-    # looked at for leaks, so that the one that leaks is named, with full stacks.
+    # A leak found when the run ended (the input written then is the empty one being run at
+    # exit): run the run's inputs again, each looked at for leaks, so that the one that leaks is
+    # named and written, with full stacks.
     ASAN_OPTIONS=$asan_report "$dir/picpopup-fuzz" "$dir/corpus" "$dir/seeds" "$root/tests/fuzz/corpus" -runs=0 \
       "${fuzz_args[@]/-detect_leaks=0/-detect_leaks=1}" -artifact_prefix="$dir/artifacts/" >"$replay" 2>&1 || true
   fi
