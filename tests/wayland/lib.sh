@@ -210,6 +210,37 @@ find_form() {
 # its menu bar as on X11.
 form_point() { echo "$(( FORM_X + $1 )) $(( FORM_Y + FORM_H - DEMO_CLIENT_H + $2 ))"; }
 
+# form_under <x> <y>: moves the pointer to Form1's client pixel (x, y) and waits until the
+# compositor shows Form1 there: a middle press (which the demo ignores) reaches Form1 at that
+# pixel. A menu the program has taken down stays on the screen until the program's requests reach
+# the compositor, a moment later on a loaded machine, and a press there until then goes to the
+# menu's hidden window and is lost. Now and then the compositor places Form1 again after its
+# first show, after the test found it: a press that reaches Form1 at another pixel gives Form1's
+# new place, and three in a row that reach no window at all (a hidden menu's surface goes well
+# within that) make the test look for Form1 again. The press is then made again at the new place.
+form_under() {
+  local px py misses=0 deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 ))
+  while :; do
+    read -r px py < <(form_point "$1" "$2")
+    # Only this press's line counts: the presses since the last look are past.
+    PRESS_SEEN=$(press_lines | wc -l)
+    wl to "$px" "$py"
+    wl click 2
+    if next_press 1; then
+      misses=0
+      if [[ $PRESS_TITLE == "$DEMO_TITLE" ]]; then
+        [[ $PRESS_X == $(( px - FORM_X )) && $PRESS_Y == $(( py - FORM_Y )) ]] && return 0
+        FORM_X=$(( px - PRESS_X )) FORM_Y=$(( py - PRESS_Y ))
+      fi
+    elif (( ++misses >= 3 )); then
+      find_form
+      misses=0 deadline=$(( $(_wt_now_us) + WT_TIMEOUT * 1000000 ))
+    fi
+    [[ $(_wt_now_us) -lt $deadline ]] ||
+      fail "a middle press on Form1's client pixel $1,$2 never reached Form1 there"
+  done
+}
+
 # pointer_on_form <x> <y>
 pointer_on_form() {
   # shellcheck disable=SC2046  # "x y"
@@ -254,6 +285,11 @@ menu_up_at() {
 # title.
 menu_hides() { grep -cx 'HIDE: ' "$WT_DIR/demo.log" || true; }
 _wt_hides_above() { [[ $(menu_hides) -gt $1 ]]; }
+
+# The menu's exposes so far: the probe's "EXPOSE: " lines for the window without a title. The
+# compositor exposes a popup once it has taken in the popup's requests, its grab included.
+menu_exposes() { grep -cx 'EXPOSE: ' "$WT_DIR/demo.log" || true; }
+_wt_exposes_above() { [[ $(menu_exposes) -gt $1 ]]; }
 
 # press_hides_menu <what> <x> <y>: a left press and release at the screen pixel
 # (x, y), outside the menu, and waits until the menu has hidden.

@@ -19,12 +19,12 @@ start_probe "$probe"
 find_form
 
 # show_menu_on_form <x> <y> [row]: a right press on Form1's client pixel (x, y),
-# and the menu up there (menu_up_at, not entering [row]).
+# once Form1 is there, and the menu up there (menu_up_at, not entering [row]).
 show_menu_on_form() {
   local px py
   menu_down
+  form_under "$1" "$2"
   read -r px py < <(form_point "$1" "$2")
-  wl to "$px" "$py"
   wl click 3
   menu_up_at "$px" "$py" "a right press on Form1 at client $1,$2" "${3:-}"
 }
@@ -72,10 +72,16 @@ for c in "entered desktop" "entered form" "shown desktop" "shown form"; do
     show_menu_on_form 100 50
   else
     menu_down
+    form_under 100 50
     read -r px py < <(form_point 100 50)
-    wl to "$px" "$py"
+    exposes=$(menu_exposes)
     wl click 3
     MENU_X=$px MENU_Y=$py
+    # Qt grabs with the serial of the program's latest press or key, and the compositor takes
+    # a key's only until the next key: a key tapped before the compositor has the menu's grab,
+    # and another after it, would take the menu down. The taps wait for the menu to be exposed.
+    wait_until "$WT_TIMEOUT" _wt_exposes_above "$exposes" ||
+      fail "a right press on Form1: the menu was never exposed"
     menu_has_keyboard "a right press on Form1"
   fi
   if [[ $where == desktop ]]; then

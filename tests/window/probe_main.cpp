@@ -2,8 +2,9 @@
 // echoed on stdout, so a test driving it from outside can read the log it shows; every button
 // press and key a window gets, and each show and hide of a window, is echoed too ("PRESS: x y
 // width height, the frame's left, top, right and bottom margins, device pixel ratio, title", the
-// point in the window's own pixels; "KEY: qt-key title"; "SHOW: title"; "HIDE: title"), so a test on a
-// desktop that tells no client where its windows are (Wayland) can find them with the pointer;
+// point in the window's own pixels; "KEY: qt-key title"; "SHOW: title"; "HIDE: title"; "EXPOSE: title"
+// each time the platform says a window is exposed), so a test on a desktop that tells no client
+// where its windows are (Wayland) can find them with the pointer;
 // when PROBE_ADD_ROW_FILE names a file, the menu gets one more row ("Added", key "added")
 // each time that file appears (the probe deletes it), also while the menu is shown; and when
 // PROBE_SHOW_MENU_FILE names a file, each time it appears holding "x y" the probe deletes it and
@@ -50,6 +51,8 @@ protected:
             std::printf("KEY: %d %s\n", static_cast<QKeyEvent*>(e)->key(), title.constData());
         } else if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
             std::printf("%s: %s\n", e->type() == QEvent::Show ? "SHOW" : "HIDE", title.constData());
+        } else if (e->type() == QEvent::Expose && window->isExposed()) {
+            std::printf("EXPOSE: %s\n", title.constData());
         } else {
             return false;
         }
