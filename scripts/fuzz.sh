@@ -20,8 +20,8 @@ log=$dir/last-run.log
 export QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp
 # What is detected is AddressSanitizer's full set; what the run leaves out is only part of a
 # report: each block keeps two frames of the stacks that allocated and freed it (the call and its
-# caller), not thirty, as the unwind and the stored stacks were 5 % of a run. A
-# failure is replayed below with every frame.
+# caller), not thirty, as the unwind and the stored stacks were 5 % of a run. A failure is
+# replayed below with every frame.
 asan_run=quarantine_size_mb=64:malloc_context_size=2
 asan_report=quarantine_size_mb=64
 # Leaks are looked for once, when the run ends (LeakSanitizer, whose report fails the run), not

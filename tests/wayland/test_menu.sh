@@ -18,15 +18,23 @@ KEY_ESC=1 KEY_ENTER=28 KEY_DOWN=108
 start_probe "$probe"
 find_form
 
-# show_menu_on_form <x> <y> [row]: a right press on Form1's client pixel (x, y),
-# once Form1 is there, and the menu up there (menu_up_at, not entering [row]).
-show_menu_on_form() {
-  local px py
+# right_press_on_form <x> <y>: takes a menu that is up down, then a right press on
+# Form1's client pixel (x, y) once Form1 is there. PRESS_AT is that pixel on the
+# screen ("x y"), EXPOSES_BEFORE the menu's exposes before the press.
+right_press_on_form() {
   menu_down
   form_under "$1" "$2"
-  read -r px py < <(form_point "$1" "$2")
+  PRESS_AT=$(form_point "$1" "$2")
+  EXPOSES_BEFORE=$(menu_exposes)
   wl click 3
-  menu_up_at "$px" "$py" "a right press on Form1 at client $1,$2" "${3:-}"
+}
+
+# show_menu_on_form <x> <y> [row]: a right press on Form1's client pixel (x, y),
+# and the menu up there (menu_up_at, not entering [row]).
+show_menu_on_form() {
+  right_press_on_form "$1" "$2"
+  # shellcheck disable=SC2086  # "x y"
+  menu_up_at $PRESS_AT "a right press on Form1 at client $1,$2" "${3:-}"
 }
 
 # Case 1: a right press on the bare surface opens the menu with its corner on the
@@ -71,16 +79,12 @@ for c in "entered desktop" "entered form" "shown desktop" "shown form"; do
   if [[ $state == entered ]]; then
     show_menu_on_form 100 50
   else
-    menu_down
-    form_under 100 50
-    read -r px py < <(form_point 100 50)
-    exposes=$(menu_exposes)
-    wl click 3
-    MENU_X=$px MENU_Y=$py
+    right_press_on_form 100 50
+    read -r MENU_X MENU_Y <<<"$PRESS_AT"
     # Qt grabs with the serial of the program's latest press or key, and the compositor takes
     # a key's only until the next key: a key tapped before the compositor has the menu's grab,
     # and another after it, would take the menu down. The taps wait for the menu to be exposed.
-    wait_until "$WT_TIMEOUT" _wt_exposes_above "$exposes" ||
+    wait_until "$WT_TIMEOUT" _wt_exposes_above "$EXPOSES_BEFORE" ||
       fail "a right press on Form1: the menu was never exposed"
     menu_has_keyboard "a right press on Form1"
   fi

@@ -37,6 +37,17 @@ class InputEcho : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // The event first: only the receivers of the events echoed are looked at. (Qt 6.4's
+        // Wayland platform can deliver a call its frame thread posted to a platform window
+        // that it has deleted meanwhile.)
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Expose: break;
+        default: return false;
+        }
         if (!watched->isWindowType())
             return false;
         const auto* window = static_cast<QWindow*>(watched);
